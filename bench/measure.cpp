@@ -1,0 +1,123 @@
+#include "bench/measure.h"
+
+#include <signal.h>
+
+#include <cstdio>
+
+#include "bench/stats.h"
+
+namespace vesk::bench {
+namespace {
+
+constexpr double ns_per_ms = 1e6;
+
+bool start_ready(pty::Session& s, const Target& t, const Settings& set) {
+    if (int err = s.start(t.launch()); err != 0) {
+        std::printf("failed: %s: %s\n", t.name.c_str(), s.error().c_str());
+        return false;
+    }
+    pty::Outcome o = s.wait_for([&] { return t.ready(s.screen()); }, set.ready_timeout_ms,
+                                t.name + " to draw its first frame");
+    if (o) o = s.wait_quiet(set.quiet_ms, set.ready_timeout_ms);
+    if (!o) {
+        std::printf("failed: %s not ready\n", t.name.c_str());
+        std::fprintf(stderr, "%s\n", o.detail.c_str());
+        return false;
+    }
+    return true;
+}
+
+void stop(pty::Session& s) {
+    s.signal(SIGTERM);
+    s.wait_exit(1000);
+}
+
+}  // namespace
+
+bool measure_startup(const Target& t, const Settings& set) {
+    std::vector<double> first, ms, bytes;
+    for (int run = 0; run <= set.runs; ++run) {
+        pty::Session s;
+        if (!start_ready(s, t, set)) return false;
+        double took = double(s.last_byte_ns() - s.start_ns()) / ns_per_ms;
+        if (run == 0) {
+            first.push_back(took);  // fresh directories: first-run work included
+        } else {
+            ms.push_back(took);
+            bytes.push_back(double(s.bytes_total()));
+        }
+        stop(s);
+    }
+    print_figure("startup_first_ms", t.name, "", first, 2);
+    print_figure("startup_ms", t.name, "", ms, 2);
+    print_figure("startup_bytes", t.name, "", bytes, 0, true);
+    return true;
+}
+
+bool measure_keys(const Target& t, const Settings& set) {
+    pty::Session s;
+    if (!start_ready(s, t, set)) return false;
+    size_t nkeys = t.keys.size();
+    std::vector<std::vector<double>> first(nkeys), last(nkeys), bytes(nkeys);
+    std::vector<int> silent(nkeys, 0), unchanged(nkeys, 0);
+    for (int run = 0; run < set.key_runs; ++run) {
+        for (size_t k = 0; k < nkeys; ++k) {
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                s.wait_quiet(set.quiet_ms, 5000);
+                std::string tick_before = t.ticking ? t.ticking(s.screen()) : std::string();
+                uint64_t look_before = s.screen().fingerprint();
+                s.mark();
+                if (!s.key(t.keys[k])) {
+                    std::printf("failed: %s: %s\n", t.name.c_str(), s.error().c_str());
+                    return false;
+                }
+                int64_t sent = s.last_send_ns();
+                if (!s.wait_output(set.key_timeout_ms)) {
+                    if (s.closed()) {
+                        std::printf("failed: %s ended after key %s\n", t.name.c_str(), t.keys[k].c_str());
+                        return false;
+                    }
+                    ++silent[k];
+                    break;
+                }
+                s.wait_quiet(set.quiet_ms, 5000);
+                if (t.ticking && t.ticking(s.screen()) != tick_before) continue;  // the clock drew too
+                first[k].push_back(double(s.first_byte_since_mark_ns() - sent) / ns_per_ms);
+                last[k].push_back(double(s.last_byte_ns() - sent) / ns_per_ms);
+                bytes[k].push_back(double(s.bytes_since_mark()));
+                if (s.screen().fingerprint() == look_before) ++unchanged[k];
+                break;
+            }
+        }
+    }
+    for (size_t k = 0; k < nkeys; ++k) {
+        std::string key = "key=" + t.keys[k];
+        print_figure("key_first_byte_ms", t.name, key, first[k], 3);
+        print_figure("key_last_byte_ms", t.name, key, last[k], 3);
+        std::string extra = key;
+        if (silent[k]) extra += " silent=" + std::to_string(silent[k]);
+        if (unchanged[k]) extra += " unchanged=" + std::to_string(unchanged[k]);
+        print_figure("key_bytes", t.name, extra, bytes[k], 0, true);
+    }
+    stop(s);
+    return true;
+}
+
+bool measure_roundtrip(const Target& t, const Settings& set) {
+    pty::Session s;
+    if (!start_ready(s, t, set)) return false;
+    std::vector<double> us;
+    for (int i = 0; i < set.floor_runs; ++i) {
+        s.mark();
+        if (!s.send("x") || !s.wait_output(set.key_timeout_ms)) {
+            std::printf("failed: %s did not echo\n", t.name.c_str());
+            return false;
+        }
+        us.push_back(double(s.first_byte_since_mark_ns() - s.last_send_ns()) / 1e3);
+    }
+    print_figure("roundtrip_us", t.name, "", us, 1, true);
+    stop(s);
+    return true;
+}
+
+}  // namespace vesk::bench

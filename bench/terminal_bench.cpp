@@ -1,0 +1,187 @@
+// vesk_bench_terminal: start-up, bytes per key and key-to-screen latency of
+// the desktop through an 80x25 pseudo-terminal, with Midnight Commander for
+// comparison and a byte-echoing program as the floor. Prints one line per
+// figure; asserts nothing.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "bench/measure.h"
+#include "tests/driver/launch_env.h"
+
+namespace fs = std::filesystem;
+using vesk::bench::Settings;
+using vesk::bench::Target;
+using vesk::pty::Launch;
+using vesk::pty::Screen;
+
+namespace {
+
+struct Options {
+    std::string vesk = VESK_DEFAULT_DESKTOP;
+    std::string mc = "mc";
+    std::string echo = VESK_BENCH_ECHO;
+    std::vector<std::string> vesk_keys{"F10", "Esc"};
+    std::vector<std::string> mc_keys{"Down", "Up"};
+    std::vector<std::string> vesk_env;
+    std::string only;
+    Settings settings;
+};
+
+std::vector<std::string> split_commas(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t comma = s.find(',', start);
+        if (comma == std::string::npos) comma = s.size();
+        if (comma > start) out.push_back(s.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+void usage() {
+    std::printf(
+        "usage: vesk_bench_terminal [options]\n"
+        "  --vesk PATH          desktop binary (default %s)\n"
+        "  --vesk-keys K,K,...  keys to time in the desktop (default F10,Esc)\n"
+        "  --vesk-env NAME=VAL  extra environment for the desktop (repeatable)\n"
+        "  --mc PATH            Midnight Commander, or 'none' (default mc)\n"
+        "  --mc-keys K,K,...    keys to time in mc (default Down,Up)\n"
+        "  --runs N             start-ups per program (default 20)\n"
+        "  --key-runs N         passes over the key list (default 20)\n"
+        "  --floor-runs N       echo round trips (default 1000)\n"
+        "  --quiet-ms N         pause that ends a frame (default 50)\n"
+        "  --only floor|mc|vesk run one group\n",
+        VESK_DEFAULT_DESKTOP);
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") return usage(), false;
+        if (!(v = value())) return usage(), false;
+        if (a == "--vesk") o.vesk = v;
+        else if (a == "--vesk-keys") o.vesk_keys = split_commas(v);
+        else if (a == "--vesk-env") o.vesk_env.push_back(v);
+        else if (a == "--mc") o.mc = v;
+        else if (a == "--mc-keys") o.mc_keys = split_commas(v);
+        else if (a == "--runs") o.settings.runs = std::atoi(v);
+        else if (a == "--key-runs") o.settings.key_runs = std::atoi(v);
+        else if (a == "--floor-runs") o.settings.floor_runs = std::atoi(v);
+        else if (a == "--quiet-ms") o.settings.quiet_ms = std::atoi(v);
+        else if (a == "--only") o.only = v;
+        else return usage(), false;
+    }
+    return true;
+}
+
+// Temporary directories, removed when the bench ends.
+struct Scratch {
+    std::vector<std::string> dirs;
+    std::string make(const char* tag) {
+        std::string tmpl = std::string("/tmp/vesk-bench-") + tag + "-XXXXXX";
+        if (!mkdtemp(tmpl.data())) return "/tmp";
+        dirs.push_back(tmpl);
+        return tmpl;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        for (const std::string& d : dirs) fs::remove_all(d, ec);
+    }
+};
+
+const std::regex clock_re("[0-9]{1,2}:[0-9]{2}:[0-9]{2} ?[ap]m", std::regex::icase);
+
+bool vesk_ready(const Screen& s) {
+    std::string top = s.row_text(0), bottom = s.row_text(s.rows() - 1);
+    return top.find("File") != std::string::npos && top.find("Help") != std::string::npos &&
+           bottom.find("Line =") != std::string::npos && std::regex_search(bottom, clock_re);
+}
+
+std::string vesk_clock(const Screen& s) {
+    std::smatch m;
+    std::string bottom = s.row_text(s.rows() - 1);
+    return std::regex_search(bottom, m, clock_re) ? m.str() : std::string();
+}
+
+void run_target(const Target& t, const Settings& set, bool keys, bool roundtrip) {
+    if (!vesk::bench::measure_startup(t, set)) return;
+    if (keys && !t.keys.empty()) vesk::bench::measure_keys(t, set);
+    if (roundtrip) vesk::bench::measure_roundtrip(t, set);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) return 2;
+    Scratch scratch;
+    auto wanted = [&](const char* group) { return o.only.empty() || o.only == group; };
+
+    if (wanted("floor")) {
+        Target floor;
+        floor.name = "floor";
+        floor.launch = [&] {
+            Launch l;
+            l.program = o.echo;
+            return l;
+        };
+        floor.ready = [](const Screen& s) { return s.contains("ready"); };
+        run_target(floor, o.settings, false, true);
+    }
+
+    if (wanted("mc")) {
+        if (o.mc == "none" || vesk::pty::resolve_program(o.mc, vesk::pty::child_environment({})).empty()) {
+            std::printf("skipped: %s not found\n", o.mc.c_str());
+        } else {
+            std::string home = scratch.make("mc-home"), work = scratch.make("mc-work");
+            for (int i = 0; i < 12; ++i) std::ofstream(work + "/file" + std::to_string(i) + ".txt") << i;
+            Target mc;
+            mc.name = "mc";
+            mc.launch = [&, home, work] {
+                Launch l;
+                l.program = o.mc;
+                l.args = {"-u", "--nosubshell"};
+                l.env = {"HOME=" + home, "SHELL=/bin/sh"};
+                l.cwd = work;
+                return l;
+            };
+            mc.ready = [](const Screen& s) { return s.row_text(s.rows() - 1).find("Quit") != std::string::npos; };
+            mc.keys = o.mc_keys;
+            run_target(mc, o.settings, true, false);
+        }
+    }
+
+    if (wanted("vesk")) {
+        if (access(o.vesk.c_str(), X_OK) != 0) {
+            std::printf("skipped: %s not found\n", o.vesk.c_str());
+        } else {
+            std::string home = scratch.make("vesk-home"), root = scratch.make("vesk-root");
+            Target vesk;
+            vesk.name = "vesk";
+            vesk.launch = [&, home, root] {
+                Launch l;
+                l.program = o.vesk;
+                l.env = {"VESK=" + root, "HOME=" + home};
+                l.env.insert(l.env.end(), o.vesk_env.begin(), o.vesk_env.end());
+                l.cwd = home;
+                return l;
+            };
+            vesk.ready = vesk_ready;
+            vesk.ticking = vesk_clock;
+            vesk.keys = o.vesk_keys;
+            run_target(vesk, o.settings, true, false);
+        }
+    }
+    return 0;
+}

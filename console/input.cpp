@@ -1,0 +1,186 @@
+#include "console/input.h"
+
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "platform/pc/pc.h"
+
+MouseState Mouse;
+
+namespace {
+
+// Button events (left press, repeat and release, right press) wait here
+// in the order they happened, each with the cell it happened in. A single
+// pending-event byte would lose a quick click whose press and release
+// arrive within one tick, which terminals do.
+struct ButtonEvent {
+    KeyCode code;
+    int column;
+    int row;
+};
+constexpr int buttonQueueSize = 8;
+ButtonEvent buttonQueue[buttonQueueSize];
+int buttonHead = 0;
+int buttonCount = 0;
+
+// While the left button is held a press repeats about every 2 ticks.
+constexpr int repeatTicks = 2;
+uint8_t repeatCountdown = 0;
+uint8_t delayCountdown = 0;
+
+constexpr int pixelsPerCell = 8;
+
+void queueButton(KeyCode code) {
+    // Repeats are not piled up behind a press still waiting to be read.
+    if (code == keyMouseLeftPressed && buttonCount > 0 &&
+        buttonQueue[(buttonHead + buttonCount - 1) % buttonQueueSize].code == keyMouseLeftPressed)
+        return;
+    if (buttonCount == buttonQueueSize) return;
+    buttonQueue[(buttonHead + buttonCount) % buttonQueueSize] = {code, Mouse.pixelX / pixelsPerCell,
+                                                                 Mouse.pixelY / pixelsPerCell};
+    buttonCount++;
+}
+
+void applyMouseWindow() {
+    pcMouseSetRange(Mouse.windowColumn * pixelsPerCell, (Mouse.windowColumn + Mouse.windowWidth) * pixelsPerCell,
+                    Mouse.windowRow * pixelsPerCell, (Mouse.windowRow + Mouse.windowHeight) * pixelsPerCell);
+}
+
+}  // namespace
+
+void resetMouseEvents() {
+    Mouse.leftHeld = false;
+    buttonHead = buttonCount = 0;
+    repeatCountdown = 0;
+}
+
+void consoleMouseEvent(uint16_t condition, int, int x, int y) {
+    if (condition & pcMouseMoved) {
+        Mouse.pixelX = x;
+        Mouse.pixelY = y;
+    }
+    if (condition & pcMouseLeftPressed) {
+        Mouse.pixelX = x;
+        Mouse.pixelY = y;
+        Mouse.leftHeld = true;
+        queueButton(keyMouseLeftPressed);
+        repeatCountdown = repeatTicks;
+    }
+    if (condition & pcMouseLeftReleased) {
+        Mouse.pixelX = x;
+        Mouse.pixelY = y;
+        if (Mouse.leftHeld) queueButton(keyMouseLeftReleased);
+        Mouse.leftHeld = false;
+    }
+    if ((condition & pcMouseRightPressed) && !Mouse.leftHeld && ActiveConsole.rightButton) {
+        Mouse.pixelX = x;
+        Mouse.pixelY = y;
+        queueButton(keyMouseRightPressed);
+    }
+}
+
+void consoleTick() {
+    if (Mouse.leftHeld && repeatCountdown > 0 && --repeatCountdown == 0) {
+        queueButton(keyMouseLeftPressed);
+        repeatCountdown = repeatTicks;
+    }
+    if (delayCountdown > 0) delayCountdown--;
+    if (ActiveConsole.clock) {
+        clockTick();
+        if (!VideoModeChanged) {
+            clockBuildText();
+            clockShow();
+        }
+    }
+}
+
+KeyCode readKey() {
+    for (;;) {
+        if (VideoModeChanged) reloadGlyphs();
+        if (ActiveConsole.clock) clockCheckDate();
+        // Whatever the terminal sent is sorted first, so that a button
+        // event that came before a key is also read before it.
+        pcPump();
+        if (buttonCount > 0) {
+            ButtonEvent e = buttonQueue[buttonHead];
+            buttonHead = (buttonHead + 1) % buttonQueueSize;
+            buttonCount--;
+            Mouse.eventColumn = e.column;
+            Mouse.eventRow = e.row;
+            return e.code;
+        }
+        if (pcKeysWaiting() > 0) {
+            uint16_t k = pcReadKeystroke();
+            uint8_t ch = k & 0xFF;
+            uint8_t scan = k >> 8;
+            // E0h with a scan code marks the grey editing keys; typed as a
+            // character (scan code 0) it is the letter alpha and stays one.
+            if (ch != 0 && !(ch == 0xE0 && scan != 0)) return ch;
+            if (scan == 0) continue;  // nothing a program can act on
+            return static_cast<KeyCode>(scan << 8);
+        }
+        pcIdle(18);
+    }
+}
+
+int inputPending() {
+    pcPump();
+    if (buttonCount > 0) return 1;
+    return pcKeyAvailable() ? 1 : 0;
+}
+
+int mouseMotion() {
+    if (!Mouse.present) return 0;
+    int dx, dy;
+    pcMouseMotion(&dx, &dy);
+    return dy;
+}
+
+void mousePosition(int* column, int* row) {
+    *column = Mouse.eventColumn;
+    *row = Mouse.eventRow;
+}
+
+void mouseFollow() {
+    if (!Mouse.present) return;
+    int dx, dy;
+    pcMouseMotion(&dx, &dy);
+    if (dx == 0 && dy == 0) return;
+    int x, y, buttons;
+    pcMousePosition(&x, &y, &buttons);
+    Mouse.eventColumn = x / pixelsPerCell;
+    Mouse.eventRow = y / pixelsPerCell;
+}
+
+void restartMouse() {
+    Mouse.present = pcMouseReset();
+    if (Mouse.present) {
+        uint16_t mask = pcMouseMoved | pcMouseLeftPressed | pcMouseLeftReleased;
+        if (ActiveConsole.rightButton) mask |= pcMouseRightPressed;
+        pcMouseSetHandler(mask, consoleMouseEvent);
+        applyMouseWindow();
+        int buttons;
+        pcMousePosition(&Mouse.pixelX, &Mouse.pixelY, &buttons);
+    }
+    resetMouseEvents();
+}
+
+void setMouseWindow(int column, int row, int width, int height) {
+    Mouse.windowColumn = column;
+    Mouse.windowRow = row;
+    Mouse.windowWidth = width;
+    Mouse.windowHeight = height;
+    if (Mouse.present) applyMouseWindow();
+}
+
+namespace {
+void delayTicks(int ticks) {
+    delayCountdown = static_cast<uint8_t>(ticks);
+    while (delayCountdown > 0) pcIdle(delayCountdown);
+}
+}  // namespace
+
+void delayLong() { delayTicks(6); }
+void delayShort() { delayTicks(2); }
+
+void beep() { pcBeep(); }

@@ -1,0 +1,93 @@
+// DOS attributes of host files. Read-only is the owner's missing write
+// permission, hidden a leading dot, system anything that is neither a
+// regular file nor a directory. Archive, and hidden or system set
+// explicitly, live in the extended attribute user.DOSATTRIB as text
+// ("0x20"); without it a regular file counts as archived, which is also
+// all a file system without extended attributes can report.
+#include "platform/dos/dos_internal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/xattr.h>
+
+namespace vdos {
+
+static const char attributeName[] = "user.DOSATTRIB";
+
+bool readStoredAttributes(const char* hostPath, int fd, uint8_t* stored) {
+    char text[32];
+    ssize_t length = fd >= 0 ? fgetxattr(fd, attributeName, text, sizeof text - 1)
+                             : getxattr(hostPath, attributeName, text, sizeof text - 1);
+    if (length <= 0) return false;
+    text[length] = 0;
+    char* end;
+    unsigned long value = strtoul(text, &end, 16);  // takes the "0x" too
+    if (end == text) return false;
+    *stored = static_cast<uint8_t>(value) & storedAttributeBits;
+    return true;
+}
+
+bool storeAttributes(const char* hostPath, int fd, uint8_t stored) {
+    char text[16];
+    int length = snprintf(text, sizeof text, "0x%x", stored & storedAttributeBits);
+    int rc = fd >= 0 ? fsetxattr(fd, attributeName, text, static_cast<size_t>(length), 0)
+                     : setxattr(hostPath, attributeName, text, static_cast<size_t>(length), 0);
+    return rc == 0;
+}
+
+uint8_t hostAttributes(const char* hostPath, const char* hostName, const struct stat& st) {
+    uint8_t attrs = 0;
+    bool regular = S_ISREG(st.st_mode);
+    bool directory = S_ISDIR(st.st_mode);
+    if (directory) attrs |= dosAttrDirectory;
+    else if (!regular) attrs |= dosAttrSystem;
+    if (!(st.st_mode & S_IWUSR) && (regular || directory)) attrs |= dosAttrReadOnly;
+    if (hostName[0] == '.') attrs |= dosAttrHidden;
+    if (regular || directory) {
+        uint8_t stored;
+        if (readStoredAttributes(hostPath, -1, &stored)) attrs |= stored;
+        else if (regular) attrs |= dosAttrArchive;
+    }
+    return attrs;
+}
+
+}  // namespace vdos
+
+using namespace vdos;
+
+int dosGetAttributes(const char* path, uint8_t* attrs) {
+    Resolved resolved;
+    int rc = resolveDosPath(path, resolveDevices, &resolved);
+    if (rc != dosOk) return rc;
+    if (resolved.device != deviceNone || !resolved.exists) return dosErrFileNotFound;
+    if (resolved.path.count == 0) {
+        *attrs = dosAttrDirectory;
+        return dosOk;
+    }
+    if (!resolved.statOk) return dosErrFileNotFound;
+    *attrs = hostAttributes(resolved.host, strrchr(resolved.host, '/') + 1, resolved.st);
+    return dosOk;
+}
+
+// The volume and directory bits cannot be set (a directory may pass its
+// own 10h back). Hidden and system bits that a file system without
+// extended attributes cannot keep are dropped without an error, as a
+// network drive would.
+int dosSetAttributes(const char* path, uint8_t attrs) {
+    Resolved resolved;
+    int rc = resolveDosPath(path, resolveDevices, &resolved);
+    if (rc != dosOk) return rc;
+    if (resolved.device != deviceNone || !resolved.exists || !resolved.statOk) return dosErrFileNotFound;
+    if (resolved.path.count == 0) return dosErrAccessDenied;
+    bool directory = S_ISDIR(resolved.st.st_mode);
+    if (attrs & (dosAttrVolume | 0xC0)) return dosErrAccessDenied;
+    if ((attrs & dosAttrDirectory) && !directory) return dosErrAccessDenied;
+    if (!directory && !S_ISREG(resolved.st.st_mode)) return dosErrAccessDenied;
+    mode_t mode = resolved.st.st_mode & 07777;
+    mode_t wanted = (attrs & dosAttrReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+    if (wanted != mode && chmod(resolved.host, wanted) != 0) return dosErrAccessDenied;
+    storeAttributes(resolved.host, -1, attrs & storedAttributeBits);
+    return dosOk;
+}

@@ -1,0 +1,188 @@
+// The emulated DOS: drives, directories, 8.3 names and file handles on top
+// of the host file system.
+//
+// Contract. Every path taken here is a DOS path: an optional drive letter
+// and colon, backslash-separated components, each an 8.3 name in any case
+// or the alias that a listing handed out. Operations return 0 on success
+// or the DOS error code that INT 21h would leave in AX with carry set
+// (DosError below). Nothing here prints, allocates per call on the hot
+// path, or keeps static result buffers: results go to caller storage.
+//
+// The host process's working directory follows the current DOS drive and
+// directory, so programs started later run where the user is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum DosError : int {
+    dosOk = 0,
+    dosErrInvalidFunction = 1,
+    dosErrFileNotFound = 2,
+    dosErrPathNotFound = 3,
+    dosErrTooManyOpenFiles = 4,
+    dosErrAccessDenied = 5,
+    dosErrInvalidHandle = 6,
+    dosErrInvalidAccess = 12,
+    dosErrInvalidDrive = 15,
+    dosErrCurrentDirectory = 16,  // attempt to remove the current directory
+    dosErrNotSameDevice = 17,
+    dosErrNoMoreFiles = 18,
+    dosErrWriteProtect = 19,
+    dosErrNotReady = 21,
+    dosErrWriteFault = 29,
+    dosErrReadFault = 30,
+    dosErrDiskFull = 39,          // reported by write as a short count too
+    dosErrFileExists = 80,
+};
+
+// Attribute bits as DOS stores them in a directory entry.
+enum DosAttr : uint8_t {
+    dosAttrReadOnly = 0x01,
+    dosAttrHidden = 0x02,
+    dosAttrSystem = 0x04,
+    dosAttrVolume = 0x08,
+    dosAttrDirectory = 0x10,
+    dosAttrArchive = 0x20,
+};
+
+// DOS packs local date and time into two words:
+//   date: bits 15..9 year - 1980, 8..5 month 1..12, 4..0 day 1..31
+//   time: bits 15..11 hours, 10..5 minutes, 4..0 seconds / 2
+constexpr uint16_t dosPackDate(int year, int month, int day) {
+    return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+constexpr uint16_t dosPackTime(int hours, int minutes, int seconds) {
+    return static_cast<uint16_t>((hours << 11) | (minutes << 5) | (seconds / 2));
+}
+constexpr int dosDateYear(uint16_t d) { return 1980 + (d >> 9); }
+constexpr int dosDateMonth(uint16_t d) { return (d >> 5) & 0x0F; }
+constexpr int dosDateDay(uint16_t d) { return d & 0x1F; }
+constexpr int dosTimeHours(uint16_t t) { return t >> 11; }
+constexpr int dosTimeMinutes(uint16_t t) { return (t >> 5) & 0x3F; }
+constexpr int dosTimeSeconds(uint16_t t) { return (t & 0x1F) * 2; }
+
+#pragma pack(push, 1)
+// The 43-byte disk transfer area filled by find first / find next.
+struct DosFindData {
+    uint8_t reserved[21];  // search state; callers copy it untouched
+    uint8_t attr;
+    uint16_t time;
+    uint16_t date;
+    uint32_t size;  // clamped to 0x7FFFFFFF for larger files
+    char name[13];  // "NAME.EXT", zero-terminated, upper case
+};
+#pragma pack(pop)
+static_assert(sizeof(DosFindData) == 43);
+static_assert(offsetof(DosFindData, attr) == 21);
+static_assert(offsetof(DosFindData, time) == 22);
+static_assert(offsetof(DosFindData, date) == 24);
+static_assert(offsetof(DosFindData, size) == 26);
+static_assert(offsetof(DosFindData, name) == 30);
+
+// Limits DOS itself imposes.
+constexpr int dosMaxPath = 80;        // a fully qualified path with its zero
+constexpr int dosMaxCurrentDir = 64;  // a current directory without "X:\", with its zero
+
+// --- set-up -------------------------------------------------------------
+
+// Reads the drive table from the environment (VESK_DRIVES, see README),
+// makes the drive holding the host working directory current with that
+// directory, and the root current on every other drive. Returns 0, or -1
+// with a one-line message naming the faulty setting in `error`.
+int dosInit(char* error, size_t errorSize);
+
+// --- drives and directories --------------------------------------------
+
+int dosGetDrive();                      // 19h: 0 = A:
+int dosSetDrive(int drive);             // 0Eh: selects when the drive exists; returns the drive count (LASTDRIVE)
+bool dosDriveExists(int drive);
+int dosGetCurrentDir(int drive, char* out);  // 47h: drive 0 = default, 1 = A:; out gets up to 64 bytes, no "X:\"
+int dosChangeDir(const char* path);     // 3Bh
+int dosMakeDir(const char* path);       // 39h
+int dosRemoveDir(const char* path);     // 3Ah
+int dosDriveIsRemovable(int drive, bool* removable);  // 4408h: drive 0 = default, 1 = A:
+int dosDriveIsRemote(int drive, bool* remote);        // 4409h
+int dosGetLogicalDriveMap(int drive);   // 440Eh: 0 when the drive has one letter, else the active letter (1 = A:)
+int dosSetLogicalDriveMap(int drive);   // 440Fh
+
+// Free and total room of a drive (36h with figures wide enough for
+// today's disks). drive 0 = default, 1 = A:.
+struct DosDiskFree {
+    uint32_t bytesPerSector;
+    uint32_t sectorsPerCluster;
+    uint32_t freeClusters;
+    uint32_t totalClusters;
+    uint64_t freeBytes;
+    uint64_t totalBytes;
+};
+int dosDiskFree(int drive, DosDiskFree* out);
+
+// --- directory search ---------------------------------------------------
+
+int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta);  // 4Eh
+int dosFindNext(DosFindData* dta);                                      // 4Fh
+
+// True when `name` (an 8.3 name, no path) matches the DOS wildcard
+// pattern the way find first matches it.
+bool dosWildcardMatch(const char* pattern, const char* name);
+
+// --- file handles -------------------------------------------------------
+
+enum DosOpenMode : uint8_t { dosOpenRead = 0, dosOpenWrite = 1, dosOpenReadWrite = 2 };
+enum DosSeekOrigin : uint8_t { dosSeekSet = 0, dosSeekCurrent = 1, dosSeekEnd = 2 };
+
+int dosOpen(const char* path, uint8_t mode, int* handle);        // 3Dh
+int dosCreate(const char* path, uint8_t attrs, int* handle);     // 3Ch: creates or truncates
+int dosCreateNew(const char* path, uint8_t attrs, int* handle);  // 5Bh: fails with dosErrFileExists
+int dosRead(int handle, void* buffer, uint32_t count, uint32_t* done);         // 3Fh
+int dosWrite(int handle, const void* buffer, uint32_t count, uint32_t* done);  // 40h: count 0 truncates here
+int dosSeek(int handle, int64_t offset, uint8_t origin, int64_t* position);   // 42h
+int dosClose(int handle);                                                      // 3Eh
+int dosGetFileTime(int handle, uint16_t* date, uint16_t* time);  // 5700h
+int dosSetFileTime(int handle, uint16_t date, uint16_t time);    // 5701h
+
+// --- names and attributes -------------------------------------------
+
+int dosGetAttributes(const char* path, uint8_t* attrs);  // 4300h
+int dosSetAttributes(const char* path, uint8_t attrs);   // 4301h
+int dosRename(const char* oldPath, const char* newPath); // 56h: same drive only
+int dosDelete(const char* path);                         // 41h: no wildcards
+
+// 60h: the canonical fully qualified DOS path ("C:\DIR\FILE.TXT").
+int dosTruename(const char* path, char* out, size_t outSize);
+
+// True when the last component of `path` is a DOS device name
+// (CON, PRN, NUL, AUX, CLOCK$, LPT1..3, COM1..4), any case.
+bool dosIsDeviceName(const char* path);
+
+// Translations between the two worlds, for the launcher, vcom and tests.
+int dosToHostPath(const char* dosPath, char* out, size_t outSize);
+int dosFromHostPath(const char* hostPath, char* out, size_t outSize);
+
+// --- date, time, environment, version -----------------------------------
+
+struct DosDate { int year, month, day, weekday; };         // 2Ah, weekday 0 = Sunday
+struct DosTime { int hours, minutes, seconds, hundredths; };  // 2Ch
+void dosGetDate(DosDate* out);
+void dosGetTime(DosTime* out);
+const char* dosGetEnv(const char* name);  // the environment block; null when unset
+void dosGetVersion(int* major, int* minor);  // 30h
+
+// --- printer ports (INT 17h) ---------------------------------------------
+
+// Status bits as the BIOS returns them in AH.
+enum BiosPrinterStatus : uint8_t {
+    biosPrinterTimeout = 0x01,
+    biosPrinterIoError = 0x08,
+    biosPrinterSelected = 0x10,
+    biosPrinterOutOfPaper = 0x20,
+    biosPrinterAcknowledge = 0x40,
+    biosPrinterNotBusy = 0x80,
+};
+uint8_t biosPrinterInit(int port);               // 1701h: port 0 = LPT1
+uint8_t biosPrinterWrite(int port, uint8_t ch);  // 1700h
+uint8_t biosPrinterStatus(int port);             // 1702h
+// Closes a port's sink (a command such as lp then sees the end of the
+// job); the next initialise or write opens it again.
+void biosPrinterRelease(int port);

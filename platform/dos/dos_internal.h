@@ -1,0 +1,217 @@
+// Records and helpers shared by the files of the emulated DOS. Nothing here
+// is for callers outside platform/dos; they use dos.h.
+#pragma once
+
+#include "platform/dos/dos.h"
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <sys/stat.h>
+#include <vector>
+
+namespace vdos {
+
+constexpr int driveCount = 26;
+constexpr int hostPathSize = PATH_MAX;
+// "X:\" and 39 one-letter names separated by backslashes fill 80 characters.
+constexpr int maxDosComponents = 40;
+constexpr int reportedLastDrive = 26;
+constexpr int dosNameSize = 13;  // "NAMENAME.EXT" and its zero
+
+// --- drives (drives.cpp, drive_setting.cpp) -----------------------------
+
+struct Drive {
+    bool present;
+    bool removable;
+    bool remote;
+    bool phantom;                          // B: answering for the floppy A:
+    char label[12];                        // volume label, "" when none
+    char hostRoot[hostPathSize];           // canonical host directory, no trailing '/' except "/"
+    char currentDir[dosMaxCurrentDir];     // "DIR\SUB", "" at the root
+    char currentHost[hostPathSize];        // host path of currentDir
+};
+
+extern Drive drives[driveCount];
+extern int currentDrive;          // 0 = A:
+extern int phantomActiveLetter;   // 1 = A:, 2 = B: while B: is a phantom
+
+// Index of a drive given the IOCTL way (0 = default, 1 = A:), or -1 when
+// no such drive exists.
+int driveFromNumber(int number);
+// Makes the host working directory the current DOS directory.
+void followHostDirectory();
+
+// Parses VESK_DRIVES on top of the defaults into `table`. 0 or -1 with a
+// message.
+int readDriveSetting(const char* setting, const char* home, Drive* table,
+                     char* error, size_t errorSize);
+
+// --- names (names.cpp) ---------------------------------------------------
+
+// A character DOS accepts in a name or extension (not '.', not wildcards).
+bool isDosNameChar(unsigned char c);
+char upperAscii(char c);
+char lowerAscii(char c);
+// True when a host name is already a valid 8.3 name; `upper` gets the
+// DOS spelling.
+bool shortHostName(const char* hostName, char* upper);
+// Turns one path component given by a caller into DOS form in `out`
+// (upper case, name cut to 8 and extension to 3 characters). False for a
+// component DOS could not store.
+bool normalizeComponent(const char* text, size_t length, bool allowWildcards, char* out);
+bool hasWildcards(const char* text);
+// 11-character FCB forms used by the matcher.
+void patternToFcb(const char* pattern, char* fcb);
+void nameToFcb(const char* name, char* fcb);
+bool fcbMatch(const char* patternFcb, const char* nameFcb);
+
+enum DosDevice : int {
+    deviceNone = -1,
+    deviceCon, devicePrn, deviceNul, deviceAux, deviceClock,
+    deviceLpt1, deviceLpt2, deviceLpt3,
+    deviceCom1, deviceCom2, deviceCom3, deviceCom4,
+};
+DosDevice deviceFromComponent(const char* text, size_t length);
+
+// --- directory listings (listings.cpp, aliases.cpp) ----------------------
+
+struct ListEntry {
+    uint32_t nameOffset;   // host name in Listing::names
+    uint16_t nameLength;
+    uint8_t type;          // d_type from readdir
+    uint8_t flags;         // entryBirthKnown, entryHadTwins
+    uint64_t inode;        // d_ino, 0 when not known
+    int64_t birthSeconds;  // birth key, see aliases.cpp
+    uint32_t birthNanoseconds;
+    char dosName[dosNameSize];  // "" when the entry has no DOS name or was removed
+};
+
+enum ListEntryFlags : uint8_t {
+    entryBirthKnown = 1,
+    entryHadTwins = 2,  // an 8.3 name whose case-only twins got aliases
+};
+
+struct Listing {
+    bool used;          // holds data (possibly only as a source of birth keys)
+    bool reusable;      // may answer lookups: false once forgotten or superseded
+    int users;          // searches holding it
+    uint32_t generation;
+    uint64_t lastUse;
+    int64_t recheckAfter;  // CLOCK_REALTIME ns after which it is read again; 0 never
+    dev_t device;
+    ino_t inode;
+    struct timespec modified;
+    struct timespec changed;
+    char hostDir[hostPathSize];
+    std::vector<ListEntry> entries;  // in reading order, removed ones stay with an empty dosName
+    std::vector<uint32_t> order;     // live entries sorted by host name
+    std::vector<char> names;
+    std::vector<uint32_t> index;     // open addressing on dosName: entry + 1, 0 empty
+    uint32_t indexUsed;              // live and removed slots of index
+};
+
+constexpr int listingSlots = 96;
+extern Listing listings[listingSlots];
+
+inline const char* entryHostName(const Listing& listing, const ListEntry& entry) {
+    return listing.names.data() + entry.nameOffset;
+}
+
+// Finds or reads the listing of a host directory. 0 or an errno value.
+// The slot stays valid until the next openListing unless pinned.
+int openListing(const char* hostDir, int* slot);
+void pinListing(int slot);
+void unpinListing(int slot);
+// Our own changes to a directory. Where the cached listing can follow
+// exactly it is updated in place; otherwise it is read again next time.
+void noteAdded(const char* hostDir, const char* hostName, bool directory);
+void noteRemoved(const char* hostDir, const char* hostName);
+void forgetListing(const char* hostDir);
+void resetListings();
+int findDosName(const Listing& listing, const char* dosName);    // entry or -1
+int findHostName(const Listing& listing, const char* hostName);  // entry or -1
+void rebuildIndex(Listing& listing);
+void indexDosName(Listing& listing, uint32_t entry);
+// Gives every entry its 8.3 name or alias and builds the index.
+void assignDosNames(Listing& listing, int dirFd);
+
+// --- paths (paths.cpp, host_paths.cpp) -----------------------------------
+
+struct DosPath {
+    int drive;
+    int count;
+    bool trailingSeparator;  // "DIR\" rather than "DIR"
+    char parts[maxDosComponents][dosNameSize];
+};
+
+// Lexical canonical form: drive, current directory, "." and "..", 8.3
+// normalisation, the 80-character limit. 0 or dosErrPathNotFound.
+int parseDosPath(const char* path, bool wildcardLast, DosPath* out);
+// "C:\A\B" (root "C:\").
+bool formatDosPath(const DosPath& path, int count, char* out, size_t outSize);
+// "A\B" without drive and root.
+bool formatDirForm(const DosPath& path, int count, char* out, size_t outSize);
+bool appendHostName(char* host, size_t hostSize, const char* name);
+
+enum ResolveFlags : unsigned {
+    resolveWildcards = 1,  // the last component may hold * and ?
+    resolveDevices = 2,    // the last component may name a device
+};
+
+struct Resolved {
+    DosPath path;
+    DosDevice device;
+    bool exists;
+    bool isDirectory;
+    bool statOk;
+    struct stat st;
+    size_t parentLength;      // host[0..parentLength) is the parent directory
+    char host[hostPathSize];  // host path, existing name or parent + lower case name
+};
+
+// Walks the first `count` components of a parsed path to a host directory.
+int walkDirectories(const DosPath& path, int count, char* host, size_t hostSize);
+// Resolves a DOS path on the host. 0 (the last component may or may not
+// exist) or dosErrPathNotFound.
+int resolveDosPath(const char* path, unsigned flags, Resolved* out);
+
+// Converts a host path to DOS components; stops before a component that
+// would make the directory form longer than maxDirLength (complete=false).
+// host gets the host path of what was converted.
+int hostToDosPath(const char* hostPath, int maxDirLength, DosPath* out, bool* complete,
+                  char* host, size_t hostSize);
+
+int dosErrorFromErrno(int error, int fallback);
+
+// --- attributes and times (attributes.cpp, timestamps.cpp) ---------------
+
+uint8_t hostAttributes(const char* hostPath, const char* hostName, const struct stat& st);
+bool readStoredAttributes(const char* hostPath, int fd, uint8_t* stored);
+bool storeAttributes(const char* hostPath, int fd, uint8_t stored);
+constexpr uint8_t storedAttributeBits = dosAttrArchive | dosAttrHidden | dosAttrSystem;
+
+void packHostTime(time_t seconds, uint16_t* date, uint16_t* time);
+bool unpackDosTime(uint16_t date, uint16_t time, struct timespec* out);
+
+// --- set-up of the other tables -------------------------------------------
+
+void resetHandles();
+void resetSearches();
+bool isCurrentDirectoryOfAnyDrive(const struct stat& st);
+bool holdsCurrentDirectory(const char* hostPath);
+
+struct PrinterPort {
+    enum Kind : uint8_t { none, file, command } kind;
+    bool open;
+    int fd;
+    void* stream;  // FILE* of a command
+    char target[hostPathSize];
+};
+constexpr int printerPorts = 3;
+int readPrinterSetting(int port, const char* value, PrinterPort* out, char* error,
+                       size_t errorSize);
+void replacePrinters(const PrinterPort* ports);
+
+}  // namespace vdos

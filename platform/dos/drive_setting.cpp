@@ -1,0 +1,157 @@
+// The drive table from the environment. Defaults: C: is the home
+// directory, Z: is "/". VESK_DRIVES adds or overrides drives:
+//   X=/host/dir[,floppy][,remote][,label=NAME]   a drive
+//   X=                                            no drive X: (drops a default)
+//   B=phantom                                     B: is a second letter for A:
+// Entries are separated by ';'; host directories cannot hold ';' or ','.
+#include "platform/dos/dos_internal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace vdos {
+
+static void complain(char* error, size_t errorSize, const char* entry, size_t entryLength,
+                     const char* problem) {
+    if (error && errorSize)
+        snprintf(error, errorSize, "VESK_DRIVES: \"%.*s\" %s", static_cast<int>(entryLength), entry, problem);
+}
+
+static bool setRoot(Drive* drive, const char* path) {
+    char real[PATH_MAX];
+    if (!realpath(path, real)) return false;
+    struct stat st;
+    if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    memset(drive, 0, sizeof *drive);
+    drive->present = true;
+    snprintf(drive->hostRoot, sizeof drive->hostRoot, "%s", real);
+    return true;
+}
+
+static bool readLabel(const char* text, size_t length, char* label) {
+    if (length == 0 || length > 11) return false;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!isDosNameChar(c)) return false;
+        label[i] = upperAscii(static_cast<char>(c));
+    }
+    label[length] = 0;
+    return true;
+}
+
+// One "X=..." entry. 0, or -1 after writing the message.
+static int readEntry(const char* entry, size_t length, Drive* table, bool* phantomB, char* error,
+                     size_t errorSize) {
+    const char* equals = static_cast<const char*>(memchr(entry, '=', length));
+    if (!equals) {
+        complain(error, errorSize, entry, length, "needs the form X=/host/dir");
+        return -1;
+    }
+    char letter = upperAscii(entry[0]);
+    if (equals != entry + 1 || letter < 'A' || letter > 'Z') {
+        complain(error, errorSize, entry, length, "needs a drive letter A..Z before '='");
+        return -1;
+    }
+    int d = letter - 'A';
+    const char* value = equals + 1;
+    size_t valueLength = length - 2;
+    if (d == 1) *phantomB = false;
+    if (valueLength == 0) {
+        memset(&table[d], 0, sizeof table[d]);
+        return 0;
+    }
+    if (valueLength == 7 && strncasecmp(value, "phantom", 7) == 0) {
+        if (d != 1) {
+            complain(error, errorSize, entry, length, "names a phantom, which only B: can be");
+            return -1;
+        }
+        memset(&table[d], 0, sizeof table[d]);
+        *phantomB = true;
+        return 0;
+    }
+    const char* comma = static_cast<const char*>(memchr(value, ',', valueLength));
+    size_t pathLength = comma ? static_cast<size_t>(comma - value) : valueLength;
+    char path[PATH_MAX];
+    if (pathLength == 0 || value[0] != '/' || pathLength >= sizeof path) {
+        complain(error, errorSize, entry, length, "needs an absolute host directory");
+        return -1;
+    }
+    memcpy(path, value, pathLength);
+    path[pathLength] = 0;
+    Drive drive;
+    if (!setRoot(&drive, path)) {
+        complain(error, errorSize, entry, length, "names no existing host directory");
+        return -1;
+    }
+    const char* end = value + valueLength;
+    for (const char* flag = comma ? comma + 1 : end; flag < end;) {
+        const char* next = static_cast<const char*>(memchr(flag, ',', static_cast<size_t>(end - flag)));
+        if (!next) next = end;
+        size_t flagLength = static_cast<size_t>(next - flag);
+        if (flagLength == 6 && strncasecmp(flag, "floppy", 6) == 0) {
+            drive.removable = true;
+        } else if (flagLength == 6 && strncasecmp(flag, "remote", 6) == 0) {
+            drive.remote = true;
+        } else if (flagLength >= 6 && strncasecmp(flag, "label=", 6) == 0) {
+            if (!readLabel(flag + 6, flagLength - 6, drive.label)) {
+                complain(error, errorSize, entry, length, "needs a label of 1 to 11 valid characters");
+                return -1;
+            }
+        } else {
+            char problem[128];
+            snprintf(problem, sizeof problem, "has an unknown flag \"%.*s\" (floppy, remote, label=NAME)",
+                     static_cast<int>(flagLength < 40 ? flagLength : 40), flag);
+            complain(error, errorSize, entry, length, problem);
+            return -1;
+        }
+        flag = next + 1;
+    }
+    table[d] = drive;
+    return 0;
+}
+
+int readDriveSetting(const char* setting, const char* home, Drive* table, char* error, size_t errorSize) {
+    memset(table, 0, sizeof(Drive) * driveCount);
+    if (home && home[0] == '/') setRoot(&table[2], home);
+    setRoot(&table[25], "/");
+    bool phantomB = false;
+    const char* phantomEntry = "B=phantom";
+    size_t phantomLength = 9;
+    for (const char* p = setting ? setting : ""; *p;) {
+        const char* end = strchr(p, ';');
+        if (!end) end = p + strlen(p);
+        const char* start = p;
+        const char* stop = end;
+        while (start < stop && (*start == ' ' || *start == '\t')) ++start;
+        while (stop > start && (stop[-1] == ' ' || stop[-1] == '\t')) --stop;
+        if (stop > start) {
+            if (readEntry(start, static_cast<size_t>(stop - start), table, &phantomB, error, errorSize) != 0)
+                return -1;
+            if (phantomB && upperAscii(start[0]) == 'B') {
+                phantomEntry = start;
+                phantomLength = static_cast<size_t>(stop - start);
+            }
+        }
+        p = *end ? end + 1 : end;
+    }
+    if (phantomB) {
+        if (!table[0].present) {
+            complain(error, errorSize, phantomEntry, phantomLength, "needs a floppy drive A: to stand for");
+            return -1;
+        }
+        table[1] = table[0];
+        table[1].phantom = true;
+        table[1].removable = true;
+    }
+    bool any = false;
+    for (int d = 0; d < driveCount; ++d) any = any || table[d].present;
+    if (!any) {
+        if (error && errorSize) snprintf(error, errorSize, "VESK_DRIVES: \"%s\" leaves no drive", setting);
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace vdos

@@ -1,0 +1,370 @@
+// Directory listings: each host directory is read once, given its DOS
+// names, and kept while the directory's identity and change times stay the
+// same. Lookups by DOS name go through a hash index, so a directory of tens
+// of thousands of entries costs one read. Changes made through this DOS
+// update the cached listing in place where the result is exactly what a
+// new read would give.
+//
+// Time stamps only move in steps (a clock tick, two seconds on FAT), so a
+// change made in the same step as the one a listing saw leaves the stamps
+// alone. A listing whose directory changed less than one step before it
+// was read is trusted for that step and read once more after it.
+#include "platform/dos/dos_internal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vdos {
+
+Listing listings[listingSlots];
+static uint64_t listingClock;
+
+constexpr int64_t stampStepNs = 2'000'000'000;
+constexpr uint32_t removedSlot = 0xFFFFFFFFu;
+
+static bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+static int64_t nanoseconds(const struct timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+static int64_t nowNs() {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+// When a listing with these stamps must be read again, or 0.
+static int64_t recheckTime(const struct stat& st, int64_t readAt) {
+    int64_t latest = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
+    return readAt - latest < stampStepNs ? latest + stampStepNs : 0;
+}
+
+static uint32_t hashDosName(const char* name) {
+    uint32_t h = 2166136261u;
+    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+void indexDosName(Listing& listing, uint32_t entry) {
+    if ((listing.indexUsed + 1) * 2 > listing.index.size()) {
+        // Grow (or drop removed slots) without the new entry, then add it.
+        char name[dosNameSize];
+        memcpy(name, listing.entries[entry].dosName, sizeof name);
+        listing.entries[entry].dosName[0] = 0;
+        rebuildIndex(listing);
+        if ((listing.indexUsed + 1) * 2 > listing.index.size()) {
+            listing.index.assign(listing.index.size() * 2, 0);
+            rebuildIndex(listing);
+        }
+        memcpy(listing.entries[entry].dosName, name, sizeof name);
+    }
+    size_t mask = listing.index.size() - 1;
+    size_t at = hashDosName(listing.entries[entry].dosName) & mask;
+    while (listing.index[at] != 0) at = (at + 1) & mask;
+    listing.index[at] = entry + 1;
+    ++listing.indexUsed;
+}
+
+void rebuildIndex(Listing& listing) {
+    size_t size = 16;
+    size_t live = 0;
+    for (const ListEntry& entry : listing.entries) live += entry.dosName[0] ? 1 : 0;
+    while (size < live * 2 + 2) size *= 2;
+    if (listing.index.size() > size) size = listing.index.size();
+    listing.index.assign(size, 0);
+    listing.indexUsed = 0;
+    size_t mask = size - 1;
+    for (uint32_t i = 0; i < listing.entries.size(); ++i) {
+        if (!listing.entries[i].dosName[0]) continue;
+        size_t at = hashDosName(listing.entries[i].dosName) & mask;
+        while (listing.index[at] != 0) at = (at + 1) & mask;
+        listing.index[at] = i + 1;
+        ++listing.indexUsed;
+    }
+}
+
+// Index slot holding a DOS name, or -1.
+static long indexSlotOf(const Listing& listing, const char* dosName) {
+    if (listing.index.empty()) return -1;
+    size_t mask = listing.index.size() - 1;
+    size_t at = hashDosName(dosName) & mask;
+    while (uint32_t slot = listing.index[at]) {
+        if (slot != removedSlot && strcmp(listing.entries[slot - 1].dosName, dosName) == 0)
+            return static_cast<long>(at);
+        at = (at + 1) & mask;
+    }
+    return -1;
+}
+
+int findDosName(const Listing& listing, const char* dosName) {
+    long at = indexSlotOf(listing, dosName);
+    return at < 0 ? -1 : static_cast<int>(listing.index[at] - 1);
+}
+
+// Position in `order` where hostName is or would go.
+static size_t orderPosition(const Listing& listing, const char* hostName, bool* found) {
+    size_t low = 0;
+    size_t high = listing.order.size();
+    *found = false;
+    while (low < high) {
+        size_t middle = (low + high) / 2;
+        int rank = strcmp(entryHostName(listing, listing.entries[listing.order[middle]]), hostName);
+        if (rank == 0) {
+            *found = true;
+            return middle;
+        }
+        if (rank < 0) low = middle + 1; else high = middle;
+    }
+    return low;
+}
+
+int findHostName(const Listing& listing, const char* hostName) {
+    bool found;
+    size_t at = orderPosition(listing, hostName, &found);
+    return found ? static_cast<int>(listing.order[at]) : -1;
+}
+
+static void sortOrder(Listing& listing) {
+    listing.order.resize(listing.entries.size());
+    for (uint32_t i = 0; i < listing.order.size(); ++i) listing.order[i] = i;
+    const char* names = listing.names.data();
+    const std::vector<ListEntry>& entries = listing.entries;
+    std::sort(listing.order.begin(), listing.order.end(), [names, &entries](uint32_t a, uint32_t b) {
+        return strcmp(names + entries[a].nameOffset, names + entries[b].nameOffset) < 0;
+    });
+}
+
+// Birth keys of files already known from an earlier read of the same
+// directory (same name and inode) are taken over, so reading a directory
+// again costs no statx for them.
+static std::vector<ListEntry> earlierEntries;
+static std::vector<uint32_t> earlierOrder;
+static std::vector<char> earlierNames;
+
+static void takeOverBirths(Listing& listing, const std::vector<ListEntry>& oldEntries,
+                           const std::vector<uint32_t>& oldOrder, const std::vector<char>& oldNames) {
+    size_t o = 0;
+    for (uint32_t id : listing.order) {
+        ListEntry& entry = listing.entries[id];
+        const char* name = entryHostName(listing, entry);
+        int rank = 1;
+        while (o < oldOrder.size() &&
+               (rank = strcmp(oldNames.data() + oldEntries[oldOrder[o]].nameOffset, name)) < 0)
+            ++o;
+        if (o == oldOrder.size()) break;
+        const ListEntry& old = oldEntries[oldOrder[o]];
+        if (rank == 0 && (old.flags & entryBirthKnown) && old.inode == entry.inode && entry.inode != 0) {
+            entry.birthSeconds = old.birthSeconds;
+            entry.birthNanoseconds = old.birthNanoseconds;
+            entry.flags |= entryBirthKnown;
+        }
+    }
+}
+
+static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
+    int fd = open(hostDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int64_t readAt = nowNs();
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int error = errno;
+        close(fd);
+        return error;
+    }
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        int error = errno;
+        close(fd);
+        return error;
+    }
+    bool sameSlot = earlier >= 0 && &listings[earlier] == &listing;
+    if (sameSlot) {
+        earlierEntries.swap(listing.entries);
+        earlierOrder.swap(listing.order);
+        earlierNames.swap(listing.names);
+    }
+    listing.entries.clear();
+    listing.names.clear();
+    while (struct dirent* d = readdir(dir)) {
+        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
+            continue;
+        size_t length = strlen(d->d_name);
+        ListEntry entry{};
+        entry.nameOffset = static_cast<uint32_t>(listing.names.size());
+        entry.nameLength = static_cast<uint16_t>(length);
+        entry.type = d->d_type;
+        entry.inode = d->d_ino;
+        listing.names.insert(listing.names.end(), d->d_name, d->d_name + length + 1);
+        listing.entries.push_back(entry);
+    }
+    sortOrder(listing);
+    if (sameSlot) takeOverBirths(listing, earlierEntries, earlierOrder, earlierNames);
+    else if (earlier >= 0)
+        takeOverBirths(listing, listings[earlier].entries, listings[earlier].order, listings[earlier].names);
+    assignDosNames(listing, dirfd(dir));
+    closedir(dir);
+
+    memmove(listing.hostDir, hostDir, strlen(hostDir) + 1);
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.modified = st.st_mtim;
+    listing.changed = st.st_ctim;
+    listing.used = true;
+    listing.reusable = true;
+    listing.users = 0;
+    ++listing.generation;
+    listing.lastUse = ++listingClock;
+    listing.recheckAfter = recheckTime(st, readAt);
+    return 0;
+}
+
+static int freeSlot() {
+    int best = -1;
+    for (int i = 0; i < listingSlots; ++i) {
+        if (!listings[i].used) return i;
+        if (listings[i].users > 0) continue;
+        if (best < 0 || listings[i].lastUse < listings[best].lastUse) best = i;
+    }
+    return best;
+}
+
+static bool stillCurrent(const Listing& listing, const struct stat& st) {
+    return listing.device == st.st_dev && listing.inode == st.st_ino && sameTime(listing.modified, st.st_mtim) &&
+           sameTime(listing.changed, st.st_ctim) && (listing.recheckAfter == 0 || nowNs() < listing.recheckAfter);
+}
+
+int openListing(const char* hostDir, int* slot) {
+    struct stat st;
+    if (stat(hostDir, &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    int stale = -1;
+    int earlier = -1;
+    for (int i = 0; i < listingSlots; ++i) {
+        Listing& listing = listings[i];
+        if (!listing.used || strcmp(listing.hostDir, hostDir) != 0) continue;
+        if (earlier < 0 || listing.lastUse > listings[earlier].lastUse) earlier = i;
+        if (!listing.reusable) continue;
+        if (stillCurrent(listing, st)) {
+            listing.lastUse = ++listingClock;
+            *slot = i;
+            return 0;
+        }
+        listing.reusable = false;
+        if (listing.users == 0) stale = i;
+    }
+    int chosen = stale >= 0 ? stale : freeSlot();
+    if (chosen < 0) return EMFILE;  // every slot pinned: more searches than slots, cannot happen
+    int error = readDirectory(listings[chosen], hostDir, earlier);
+    if (error != 0) {
+        listings[chosen].used = false;
+        return error;
+    }
+    *slot = chosen;
+    return 0;
+}
+
+void pinListing(int slot) { ++listings[slot].users; }
+
+void unpinListing(int slot) {
+    Listing& listing = listings[slot];
+    if (listing.users > 0) --listing.users;
+}
+
+void forgetListing(const char* hostDir) {
+    for (int i = 0; i < listingSlots; ++i)
+        if (listings[i].used && strcmp(listings[i].hostDir, hostDir) == 0) listings[i].reusable = false;
+}
+
+// The one listing that may follow a change in place: current, and not
+// walked by a search (a search walks a snapshot).
+static Listing* followingListing(const char* hostDir) {
+    Listing* follower = nullptr;
+    for (int i = 0; i < listingSlots; ++i) {
+        Listing& listing = listings[i];
+        if (!listing.used || !listing.reusable || strcmp(listing.hostDir, hostDir) != 0) continue;
+        if (listing.users > 0) listing.reusable = false;
+        else follower = &listing;
+    }
+    return follower;
+}
+
+static void restamp(Listing& listing) {
+    struct stat st;
+    if (stat(listing.hostDir, &st) != 0 || listing.device != st.st_dev || listing.inode != st.st_ino) {
+        listing.reusable = false;
+        return;
+    }
+    listing.modified = st.st_mtim;
+    listing.changed = st.st_ctim;
+    int64_t latest = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
+    listing.recheckAfter = std::max(listing.recheckAfter, latest + stampStepNs);
+}
+
+// A name the DOS side made did not exist as a DOS name before, so it is
+// valid 8.3, has no twin and takes no alias's place: every other entry
+// keeps its DOS name.
+void noteAdded(const char* hostDir, const char* hostName, bool directory) {
+    Listing* listing = followingListing(hostDir);
+    if (!listing) return;
+    char dosName[dosNameSize];
+    bool found;
+    size_t position = orderPosition(*listing, hostName, &found);
+    if (!shortHostName(hostName, dosName) || found || findDosName(*listing, dosName) >= 0) {
+        listing->reusable = false;
+        return;
+    }
+    ListEntry entry{};
+    entry.nameOffset = static_cast<uint32_t>(listing->names.size());
+    entry.nameLength = static_cast<uint16_t>(strlen(hostName));
+    entry.type = directory ? DT_DIR : DT_REG;
+    memcpy(entry.dosName, dosName, sizeof dosName);
+    listing->names.insert(listing->names.end(), hostName, hostName + entry.nameLength + 1);
+    listing->entries.push_back(entry);
+    uint32_t id = static_cast<uint32_t>(listing->entries.size() - 1);
+    listing->order.insert(listing->order.begin() + static_cast<long>(position), id);
+    indexDosName(*listing, id);
+    restamp(*listing);
+}
+
+// Only an 8.3 name that no alias or twin depends on can go without the
+// others' names changing.
+void noteRemoved(const char* hostDir, const char* hostName) {
+    Listing* listing = followingListing(hostDir);
+    if (!listing) return;
+    bool found;
+    size_t position = orderPosition(*listing, hostName, &found);
+    char dosName[dosNameSize];
+    if (!found) {
+        listing->reusable = false;
+        return;
+    }
+    ListEntry& entry = listing->entries[listing->order[position]];
+    if (!shortHostName(hostName, dosName) || strcmp(dosName, entry.dosName) != 0 || strchr(dosName, '~') ||
+        (entry.flags & entryHadTwins)) {
+        listing->reusable = false;
+        return;
+    }
+    long slot = indexSlotOf(*listing, entry.dosName);
+    if (slot >= 0) listing->index[slot] = removedSlot;
+    entry.dosName[0] = 0;
+    listing->order.erase(listing->order.begin() + static_cast<long>(position));
+    restamp(*listing);
+}
+
+void resetListings() {
+    for (int i = 0; i < listingSlots; ++i) {
+        listings[i].used = false;
+        listings[i].users = 0;
+        listings[i].reusable = false;
+    }
+}
+
+}  // namespace vdos

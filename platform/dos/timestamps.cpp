@@ -1,0 +1,43 @@
+// Host times to DOS packed local date and time and back. DOS cannot show
+// a time before 1980-01-01 00:00:00 or after 2107-12-31 23:59:58; host
+// times outside are clamped to those ends.
+#include "platform/dos/dos_internal.h"
+
+#include <cstring>
+
+namespace vdos {
+
+void packHostTime(time_t seconds, uint16_t* date, uint16_t* time) {
+    struct tm local;
+    bool converted = localtime_r(&seconds, &local) != nullptr;
+    int year = converted ? local.tm_year + 1900 : (seconds < 0 ? 1900 : 9999);
+    if (year < 1980) {
+        *date = dosPackDate(1980, 1, 1);
+        *time = dosPackTime(0, 0, 0);
+    } else if (year > 2107) {
+        *date = dosPackDate(2107, 12, 31);
+        *time = dosPackTime(23, 59, 58);
+    } else {
+        *date = dosPackDate(year, local.tm_mon + 1, local.tm_mday);
+        *time = dosPackTime(local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec);
+    }
+}
+
+bool unpackDosTime(uint16_t date, uint16_t time, struct timespec* out) {
+    struct tm local;
+    memset(&local, 0, sizeof local);
+    local.tm_year = dosDateYear(date) - 1900;
+    local.tm_mon = dosDateMonth(date) - 1;
+    local.tm_mday = dosDateDay(date);
+    local.tm_hour = dosTimeHours(time);
+    local.tm_min = dosTimeMinutes(time);
+    local.tm_sec = dosTimeSeconds(time);
+    local.tm_isdst = -1;
+    time_t seconds = mktime(&local);
+    if (seconds == static_cast<time_t>(-1)) return false;
+    out->tv_sec = seconds;
+    out->tv_nsec = 0;
+    return true;
+}
+
+}  // namespace vdos

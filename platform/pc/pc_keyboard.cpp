@@ -1,0 +1,79 @@
+#include "platform/pc/pc_state.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+void keyPush(uint16_t keystroke) {
+    // A full BIOS buffer beeps and drops the key; the pump reads no more
+    // terminal input than fits, so only stuffing can get here.
+    if (pc.keyCount >= pcKeyBufferSize) {
+        pcBeep();
+        return;
+    }
+    pc.keys[(pc.keyHead + pc.keyCount) % pcKeyBufferSize] = keystroke;
+    pc.keyCount++;
+}
+
+bool keyBufferPath(char* out, size_t size) {
+    if (pc.settings.stateDirectory[0] == 0) return false;
+    return std::snprintf(out, size, "%s/keybuf", pc.settings.stateDirectory) < static_cast<int>(size);
+}
+
+}  // namespace
+
+void pcDeliverKeystroke(uint16_t keystroke) { keyPush(keystroke); }
+
+bool pcKeyAvailable() {
+    pcPump();
+    return pc.keyCount > 0;
+}
+
+uint16_t pcReadKeystroke() {
+    while (pc.keyCount == 0) pcIdle(18);
+    uint16_t k = pc.keys[pc.keyHead];
+    pc.keyHead = (pc.keyHead + 1) % pcKeyBufferSize;
+    pc.keyCount--;
+    return k;
+}
+
+void pcStuffKeys(const uint16_t* keystrokes, int count) {
+    pc.keyHead = 0;
+    pc.keyCount = 0;
+    for (int i = 0; i < count && i < pcKeyBufferSize; i++) keyPush(keystrokes[i]);
+}
+
+int pcKeysWaiting() { return pc.keyCount; }
+
+// The BIOS buffer outlives the program on a real PC: whatever is left in
+// it at the end (stuffed keys, type-ahead) goes to the next program.
+void pcSaveStuffedKeys() {
+    char path[300];
+    if (!keyBufferPath(path, sizeof path)) return;
+    if (pc.keyCount == 0) {
+        unlink(path);
+        return;
+    }
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return;
+    for (int i = 0; i < pc.keyCount; i++) {
+        uint16_t k = pc.keys[(pc.keyHead + i) % pcKeyBufferSize];
+        uint8_t bytes[2] = {static_cast<uint8_t>(k & 0xFF), static_cast<uint8_t>(k >> 8)};
+        std::fwrite(bytes, 1, 2, f);
+    }
+    std::fclose(f);
+}
+
+void pcLoadStuffedKeys() {
+    char path[300];
+    if (!keyBufferPath(path, sizeof path)) return;
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return;
+    uint8_t bytes[2];
+    while (std::fread(bytes, 1, 2, f) == 2 && pc.keyCount < pcKeyBufferSize)
+        keyPush(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+    std::fclose(f);
+    unlink(path);
+}

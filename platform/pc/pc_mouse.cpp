@@ -1,0 +1,99 @@
+#include "platform/pc/pc_state.h"
+
+#include <algorithm>
+
+namespace {
+
+// The text-mode pointer moves in steps of 8 pixels per cell, and the
+// driver counts 8 mickeys for each such step.
+constexpr int pixelsPerCell = 8;
+constexpr int mickeysPerCell = 8;
+
+void fullRange() {
+    pc.rangeX0 = 0;
+    pc.rangeX1 = termColumns * pixelsPerCell - 1;
+    pc.rangeY0 = 0;
+    pc.rangeY1 = pc.rows * pixelsPerCell - 1;
+}
+
+}  // namespace
+
+bool pcMouseReset() {
+    pc.mouseMask = 0;
+    pc.mouseHandler = nullptr;
+    pc.mickeysX = pc.mickeysY = 0;
+    fullRange();
+    return pc.mousePresent;
+}
+
+void pcMouseSetHandler(uint16_t mask, void (*handler)(uint16_t, int, int, int)) {
+    pc.mouseMask = mask;
+    pc.mouseHandler = handler;
+}
+
+void pcMouseMotion(int* dx, int* dy) {
+    pcPump();
+    *dx = pc.mickeysX;
+    *dy = pc.mickeysY;
+    pc.mickeysX = pc.mickeysY = 0;
+}
+
+void pcMousePosition(int* x, int* y, int* buttons) {
+    pcPump();
+    *x = pc.mouseX;
+    *y = pc.mouseY;
+    *buttons = pc.mouseButtons;
+}
+
+void pcMouseSetRange(int xMin, int xMax, int yMin, int yMax) {
+    pc.rangeX0 = std::min(xMin, xMax);
+    pc.rangeX1 = std::max(xMin, xMax);
+    pc.rangeY0 = std::min(yMin, yMax);
+    pc.rangeY1 = std::max(yMin, yMax);
+    pc.mouseX = std::clamp(pc.mouseX, pc.rangeX0, pc.rangeX1);
+    pc.mouseY = std::clamp(pc.mouseY, pc.rangeY0, pc.rangeY1);
+}
+
+void pcMouseNewScreen() { fullRange(); }
+
+void pcDeliverTermEvent(const TermEvent& e) {
+    if (e.kind == termEventKey) {
+        pcDeliverKeystroke(e.keystroke);
+        return;
+    }
+    if (!pc.mousePresent) return;
+    // Reports from outside the emulated screen (a larger terminal) are
+    // kept at its edge, as the driver keeps the pointer inside its range.
+    int x = std::clamp(e.column * pixelsPerCell, pc.rangeX0, pc.rangeX1);
+    int y = std::clamp(e.row * pixelsPerCell, pc.rangeY0, pc.rangeY1);
+    uint16_t condition = 0;
+    if (x != pc.mouseX || y != pc.mouseY) {
+        pc.mickeysX += (x - pc.mouseX) / pixelsPerCell * mickeysPerCell;
+        pc.mickeysY += (y - pc.mouseY) / pixelsPerCell * mickeysPerCell;
+        pc.mouseX = x;
+        pc.mouseY = y;
+        condition |= pcMouseMoved;
+    }
+    switch (e.mouseAction) {
+    case termMouseLeftDown:
+        pc.mouseButtons |= 1;
+        condition |= pcMouseLeftPressed;
+        break;
+    case termMouseLeftUp:
+        pc.mouseButtons &= ~1;
+        condition |= pcMouseLeftReleased;
+        break;
+    case termMouseRightDown:
+        pc.mouseButtons |= 2;
+        condition |= pcMouseRightPressed;
+        break;
+    case termMouseRightUp:
+        pc.mouseButtons &= ~2;
+        condition |= pcMouseRightReleased;
+        break;
+    default:
+        break;
+    }
+    if (pc.mouseHandler != nullptr && (condition & pc.mouseMask) != 0)
+        pc.mouseHandler(condition, pc.mouseButtons, pc.mouseX, pc.mouseY);
+}

@@ -1,0 +1,113 @@
+// The emulated PC's own state, shared by the files of platform/pc only.
+#pragma once
+
+#include "platform/pc/pc.h"
+#include "platform/pc/term_input.h"
+#include "platform/pc/term_output.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int pcKeyBufferSize = 64;
+constexpr int pcHeadlessQueueSize = 4096;
+
+struct PcSettings {
+    size_t farMemory;      // VESK_FARMEM
+    int escapeDelayMs;     // VESK_ESCDELAY
+    int forcedAdapter;     // VESK_ADAPTER: -1 detect, else a PcAdapterClass
+    bool forcedMonochrome;
+    uint8_t colourMode;    // TermColourMode, from VESK_COLOURS / NO_COLOR
+    bool ascii;            // the terminal shows no UTF-8
+    char stateDirectory[256];  // VESK_PC: state shared with the interpreter
+};
+
+enum PcHeadlessKind : uint8_t { pcHeadlessKey = 0, pcHeadlessMouse = 1, pcHeadlessBytes = 2, pcHeadlessWait = 3 };
+
+struct PcHeadlessEvent {
+    uint8_t kind;  // PcHeadlessKind
+    uint8_t action;
+    uint16_t keystroke;
+    int16_t column;
+    int16_t row;
+    int32_t ticks;
+    uint8_t bytes[32];
+    uint8_t byteCount;
+};
+
+struct PcState {
+    bool poweredOn;
+    bool started;
+    PcBackend backend;
+    PcSettings settings;
+    size_t farMemoryUsed;
+    void (*terminateHandler)(int);
+
+    // video
+    int rows;
+    TermCell video[termMaxRows * termColumns];
+    bool videoChanged;
+    int cursorRow;
+    int cursorColumn;
+    uint16_t cursorShape;
+    uint16_t startupCursorShape;
+    TermLook look;
+    uint32_t lookGeneration;
+    TermShown shown;
+    TermOutput output;
+    int64_t lastFlushMs;
+    int terminalRows;      // the terminal's size as last seen
+    int terminalColumns;
+    bool tooSmall;         // the terminal cannot show the mode: a notice is up
+    int triedResizeRows;   // a size request that did not work is not repeated
+
+    // keyboard
+    uint16_t keys[pcKeyBufferSize];
+    int keyHead;
+    int keyCount;
+    TermInputDecoder decoder;
+
+    // mouse
+    bool mousePresent;
+    uint16_t mouseMask;
+    void (*mouseHandler)(uint16_t, int, int, int);
+    int mouseX;  // pixels
+    int mouseY;
+    int mouseButtons;
+    int mickeysX;
+    int mickeysY;
+    int rangeX0, rangeX1, rangeY0, rangeY1;
+
+    // timer
+    void (*tickHandler)();
+    uint32_t ticksDone;
+    int64_t startNs;
+    int64_t headlessNs;  // virtual time of the headless back end
+    int64_t headlessIdleTicks;
+
+    // headless back end
+    PcHeadlessEvent queue[pcHeadlessQueueSize];
+    int queueHead;
+    int queueCount;
+    void (*starvedHandler)();
+    int beeps;
+    uint32_t eventsDelivered;  // input events handed to the program so far
+};
+
+extern PcState pc;
+
+int64_t pcNowNs();
+int64_t pcNowMs();
+
+// Parsing of the settings; 0, or -1 with a message naming the setting.
+int pcReadSettings(PcSettings* settings, char* error, size_t errorSize);
+
+// Internal steps of the pump.
+void pcDeliverTermEvent(const TermEvent& event);
+void pcRunElapsedTicks();
+void pcRepaintAll();
+void pcMouseNewScreen();
+void pcLoadStuffedKeys();
+void pcDeliverKeystroke(uint16_t keystroke);
+void pcSaveStuffedKeys();
+void pcTerminalResized();
+void pcVideoFlushSoon();

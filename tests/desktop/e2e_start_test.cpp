@@ -1,0 +1,125 @@
+#include "e2e_support.h"
+
+#include <csignal>
+#include <regex>
+#include <sys/wait.h>
+
+namespace {
+
+using vesk::pty::Outcome;
+
+TEST(DesktopStart, ShowsTheDesktopWithMenuBarStatusLineAndClock) {
+    DesktopRun run;
+    ASSERT_EQ(run.start(), 0) << run.session.error();
+    ASSERT_TRUE(ok(run.waitReady()));
+    EXPECT_NE(run.row(0).find("File  Layout"), std::string::npos) << run.row(0);
+    EXPECT_NE(run.row(0).find("Vesk Desktop 1.0"), std::string::npos);
+    EXPECT_NE(run.row(0).find("Window  Help"), std::string::npos);
+    std::string status = run.row(24);
+    EXPECT_EQ(status.rfind(" Line = 1 ", 0), 0u) << status;
+    EXPECT_TRUE(std::regex_search(status, std::regex("[A-Z][a-z][a-z] [0-9][0-9] [0-9]{4}  [ 1][0-9]:[0-5][0-9]:[0-5][0-9] [ap]m")))
+        << status;
+    // A fresh configuration on a VGA is the metallic scheme: solid dark grey.
+    auto cell = run.session.screen().cell(5, 10);
+    EXPECT_EQ(cell.ch, 0x2588u);
+    EXPECT_EQ(cell.fg.index, 8);
+    EXPECT_EQ(run.session.screen().cell(0, 5).bg.index, 7) << "menu bar in grey";
+}
+
+TEST(DesktopStart, TheClockRunsByItself) {
+    DesktopRun run;
+    ASSERT_EQ(run.start(), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    std::string before = run.row(24).substr(67, 11);
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).substr(67, 11) != before; }, 3000, "a new second")));
+}
+
+TEST(DesktopStart, AltKeysScrollTheViewport) {
+    DesktopRun run;
+    ASSERT_EQ(run.start(), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    struct Step {
+        const char* key;
+        int line;
+    } steps[] = {{"Alt-Down", 2}, {"Alt-PgDn", 14}, {"Alt-End", 125}, {"Alt-Down", 125},
+                 {"Alt-PgUp", 113}, {"Alt-Up", 112}, {"Alt-Home", 1}, {"Alt-Up", 1}};
+    for (const Step& s : steps) {
+        ASSERT_TRUE(run.session.key(s.key));
+        std::string want = " Line = " + std::to_string(s.line) + " ";
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(want, 0) == 0; }, 2000, want))) << s.key;
+    }
+}
+
+TEST(DesktopStart, F10LeavesTheTerminalAsItWas) {
+    DesktopRun run;
+    ASSERT_EQ(run.start(), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    EXPECT_TRUE(run.session.screen().alt_screen());
+    ASSERT_TRUE(run.session.key("F10"));
+    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    EXPECT_TRUE(status.exited);
+    EXPECT_EQ(status.code, 0);
+    EXPECT_FALSE(run.session.screen().alt_screen());
+    EXPECT_NE(run.row(0).find("user@host:~$"), std::string::npos) << run.session.screen().dump();
+    EXPECT_TRUE(run.session.screen().cursor().visible);
+    EXPECT_EQ(run.session.screen().mouse_mode(), 0) << "mouse reports off again";
+}
+
+TEST(DesktopStart, KillTermAlsoRestoresTheTerminal) {
+    DesktopRun run;
+    ASSERT_EQ(run.start(), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    run.session.signal(SIGTERM);
+    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    EXPECT_TRUE(status.signaled);
+    EXPECT_EQ(status.signal, SIGTERM);
+    EXPECT_FALSE(run.session.screen().alt_screen());
+    EXPECT_NE(run.row(0).find("user@host:~$"), std::string::npos);
+    EXPECT_TRUE(run.session.screen().cursor().visible);
+}
+
+TEST(DesktopStart, FiftyLinesInATallEnoughTerminal) {
+    DesktopRun run;
+    ASSERT_EQ(run.start(50), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    EXPECT_EQ(run.row(49).rfind(" Line = 1 ", 0), 0u);
+    ASSERT_TRUE(run.session.key("Alt-PgDn"));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 26 ", 0) == 0; }, 2000, "half a screen down")));
+    ASSERT_TRUE(run.session.key("Alt-End"));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 100 ", 0) == 0; }, 2000, "the bottom")));
+}
+
+TEST(DesktopStart, ATooSmallTerminalGetsANoticeUntilItGrows) {
+    DesktopRun run;
+    ASSERT_EQ(run.start(20, 70), 0);
+    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 25", 5000)));
+    run.session.resize(25, 80);
+    EXPECT_TRUE(ok(run.waitReady()));
+    run.session.resize(30, 100);
+    EXPECT_TRUE(ok(run.session.wait_quiet(100, 2000)));
+    EXPECT_EQ(run.row(24).rfind(" Line = 1 ", 0), 0u) << "the screen stays where it was";
+}
+
+TEST(DesktopStart, WithoutATerminalItSaysSoAndFails) {
+    PlainRun r = runWithoutTerminal({"VESK=/tmp"});
+    ASSERT_TRUE(WIFEXITED(r.status));
+    EXPECT_NE(WEXITSTATUS(r.status), 0);
+    EXPECT_NE(r.standardError.find("terminal"), std::string::npos) << r.standardError;
+}
+
+TEST(DesktopStart, InsufficientMemoryEndsWithCode1) {
+    PlainRun r = runWithoutTerminal({"VESK=/tmp", "VESK_FARMEM=100000"});
+    ASSERT_TRUE(WIFEXITED(r.status));
+    EXPECT_EQ(WEXITSTATUS(r.status), 1);
+    EXPECT_EQ(r.standardError, "Insufficient memory to run Vesk\n");
+}
+
+TEST(DesktopStart, AMalformedSettingIsNamed) {
+    PlainRun r = runWithoutTerminal({"VESK=/tmp", "VESK_DRIVES=Q=relative/path"});
+    ASSERT_TRUE(WIFEXITED(r.status));
+    EXPECT_NE(WEXITSTATUS(r.status), 0);
+    EXPECT_NE(r.standardError.find("VESK_DRIVES"), std::string::npos) << r.standardError;
+    EXPECT_EQ(std::count(r.standardError.begin(), r.standardError.end(), '\n'), 1) << r.standardError;
+}
+
+}  // namespace

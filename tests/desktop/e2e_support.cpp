@@ -1,0 +1,85 @@
+#include "e2e_support.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+DesktopRun::DesktopRun() {
+    char dir[] = "/tmp/vesk-e2e-XXXXXX";
+    root = mkdtemp(dir) ? dir : "/tmp";
+    home = root + "/home";
+    vesk = home + "/vesk";
+    mkdir(home.c_str(), 0755);
+    mkdir(vesk.c_str(), 0755);
+}
+
+DesktopRun::~DesktopRun() {
+    session.kill_now();
+    std::string cmd = "rm -rf '" + root + "'";
+    if (std::system(cmd.c_str()) != 0) {
+    }
+}
+
+int DesktopRun::start(int rows, int cols, std::vector<std::string> env, std::vector<std::string> args,
+                      const std::string& primaryText) {
+    rows_ = rows;
+    vesk::pty::Launch l;
+    l.program = VESK_BINARY;
+    l.args = args;
+    l.env = {"HOME=" + home, "VESK=" + vesk, "VESK_ADAPTER=vga"};
+    for (std::string& e : env) l.env.push_back(e);
+    l.cwd = home;
+    l.rows = rows;
+    l.cols = cols;
+    l.primary_text = primaryText;
+    return session.start(l);
+}
+
+vesk::pty::Outcome DesktopRun::waitReady(int timeoutMs) {
+    return session.wait_for(
+        [this] {
+            int last = session.screen().rows() - 1;
+            std::string status = session.screen().row_text(last);
+            return status.find("Line = ") != std::string::npos && status.find(':') != std::string::npos &&
+                   session.screen().row_text(0).find("Help") != std::string::npos;
+        },
+        timeoutMs, "the desktop's first frame");
+}
+
+PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vector<std::string>& args) {
+    int errPipe[2];
+    PlainRun result{-1, ""};
+    if (pipe(errPipe) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    std::vector<std::string> argStrings = {VESK_BINARY};
+    for (const std::string& a : args) argStrings.push_back(a);
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; e++) envStrings.push_back(*e);
+    for (const std::string& e : env) envStrings.push_back(e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, VESK_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0) return result;
+    posix_spawn_file_actions_destroy(&actions);
+    close(errPipe[1]);
+    char buf[512];
+    ssize_t n;
+    while ((n = read(errPipe[0], buf, sizeof buf)) > 0) result.standardError.append(buf, static_cast<size_t>(n));
+    close(errPipe[0]);
+    waitpid(pid, &result.status, 0);
+    return result;
+}

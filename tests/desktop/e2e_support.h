@@ -1,0 +1,38 @@
+// Starting the real desktop in a pseudo-terminal with a home directory and
+// drives of its own, for end-to-end tests.
+#pragma once
+
+#include "tests/driver/gtest_support.h"
+#include "tests/driver/ptydriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct DesktopRun {
+    std::string root;  // a fresh directory, removed at the end
+    std::string home;  // root/home: HOME and drive C:
+    std::string vesk;  // root/home/vesk: the desktop's home directory
+    vesk::pty::Session session;
+
+    DesktopRun();
+    ~DesktopRun();
+    // Starts vesk; extra "NAME=value" settings override the defaults.
+    int start(int rows = 25, int cols = 80, std::vector<std::string> env = {}, std::vector<std::string> args = {},
+              const std::string& primaryText = "user@host:~$ ");
+    vesk::pty::Outcome waitReady(int timeoutMs = 5000);
+    std::string row(int r) { return session.screen().row_text(r); }
+    int rows() const { return rows_; }
+
+private:
+    int rows_ = 25;
+};
+
+// Runs the binary with the given stdin/stdout wiring and environment and
+// returns its exit status and what it wrote to standard error.
+struct PlainRun {
+    int status;  // as from waitpid
+    std::string standardError;
+};
+PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vector<std::string>& args = {});

@@ -1,0 +1,174 @@
+#include "platform/pc/pc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class HeadlessPc : public testing::Test {
+protected:
+    void SetUp() override {
+        pcPowerOff();
+        char error[200];
+        ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0) << error;
+    }
+    void TearDown() override {
+        pcPowerOff();
+        unsetenv("VESK_FARMEM");
+        unsetenv("VESK_PC");
+        unsetenv("VESK_ADAPTER");
+        unsetenv("NO_COLOR");
+    }
+};
+
+int ticksSeen = 0;
+void countTick() { ticksSeen++; }
+
+TEST_F(HeadlessPc, ScriptedKeysArriveInOrder) {
+    pcHeadlessPushKeystroke(0x1E61);
+    pcHeadlessPushBytes("\x1b[21~", 5);
+    pcHeadlessPushKeystroke(0x011B);
+    EXPECT_EQ(pcReadKeystroke(), 0x1E61);
+    EXPECT_EQ(pcReadKeystroke(), 0x4400);
+    EXPECT_EQ(pcReadKeystroke(), 0x011B);
+    EXPECT_FALSE(pcKeyAvailable());
+}
+
+TEST_F(HeadlessPc, VirtualTimeRunsTheTickHandlerOncePerTick) {
+    ticksSeen = 0;
+    pcSetTickHandler(countTick);
+    pcHeadlessPushWait(182);  // ten seconds
+    pcHeadlessPushKeystroke('x');
+    EXPECT_EQ(pcReadKeystroke(), 'x');
+    EXPECT_GE(ticksSeen, 181);
+    EXPECT_LE(ticksSeen, 183);
+    pcSetTickHandler(nullptr);
+}
+
+TEST_F(HeadlessPc, MouseReportsReachTheHandlerInPixelsAndMickeys) {
+    static int lastCondition = 0, lastX = 0, lastY = 0;
+    pcMouseReset();
+    pcMouseSetHandler(0x1F, [](uint16_t condition, int, int x, int y) {
+        lastCondition = condition;
+        lastX = x;
+        lastY = y;
+    });
+    pcHeadlessPushBytes("\x1b[<0;11;6M", 10);
+    pcPump();
+    EXPECT_EQ(lastCondition & pcMouseLeftPressed, pcMouseLeftPressed);
+    EXPECT_EQ(lastX, 80);
+    EXPECT_EQ(lastY, 40);
+    int dx, dy;
+    pcMouseMotion(&dx, &dy);
+    pcHeadlessPushMouse(5, 10, 7);  // moved two cells down while held
+    pcPump();
+    pcMouseMotion(&dx, &dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 16);
+    pcMouseSetRange(0, 639, 0, 8 * 3);
+    pcHeadlessPushMouse(2, 10, 20);  // released far below the range
+    pcPump();
+    EXPECT_EQ(lastY, 24);
+}
+
+TEST_F(HeadlessPc, FarMemoryIsASettingAndReservationsDrawOnIt) {
+    pcPowerOff();
+    setenv("VESK_FARMEM", "100K", 1);
+    char error[200];
+    ASSERT_EQ(pcPowerOn(error, sizeof error), 0) << error;
+    EXPECT_EQ(pcFarMemoryFree(), 102400u);
+    void* a = pcFarReserve(60000);
+    EXPECT_NE(a, nullptr);
+    EXPECT_EQ(pcFarReserve(50000), nullptr);
+    EXPECT_EQ(pcFarMemoryFree(), 42400u);
+    std::free(a);
+}
+
+TEST_F(HeadlessPc, MalformedSettingsAreNamed) {
+    struct Case {
+        const char* name;
+        const char* value;
+    } cases[] = {{"VESK_FARMEM", "12Q"}, {"VESK_FARMEM", "-5"}, {"VESK_ESCDELAY", "soon"},
+                 {"VESK_ADAPTER", "hercules"}, {"VESK_COLOURS", "many"}, {"VESK_PC", "relative/dir"}};
+    for (const Case& c : cases) {
+        pcPowerOff();
+        setenv(c.name, c.value, 1);
+        char error[200] = "";
+        EXPECT_EQ(pcPowerOn(error, sizeof error), -1) << c.name;
+        EXPECT_EQ(std::string(error).rfind(std::string(c.name) + ":", 0), 0u) << error;
+        EXPECT_NE(std::string(error).find(c.value), std::string::npos) << error;
+        unsetenv(c.name);
+    }
+}
+
+TEST_F(HeadlessPc, AdapterFollowsWhatTheTerminalCanShow) {
+    PcAdapter a;
+    pcDetectAdapter(&a);
+    EXPECT_FALSE(a.monochrome);
+    pcPowerOff();
+    setenv("NO_COLOR", "1", 1);
+    char error[200];
+    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0);
+    pcDetectAdapter(&a);
+    EXPECT_TRUE(a.monochrome);
+    pcPowerOff();
+    setenv("VESK_ADAPTER", "cga", 1);
+    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0);
+    pcDetectAdapter(&a);
+    EXPECT_EQ(a.adapterClass, pcAdapterCga);
+    EXPECT_FALSE(a.glyphCapable);
+}
+
+TEST_F(HeadlessPc, StuffedKeysOutliveTheProgram) {
+    char dir[] = "/tmp/vesk-pc-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    pcPowerOff();
+    setenv("VESK_PC", dir, 1);
+    char error[200];
+    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0) << error;
+    const uint16_t keys[4] = {0x0024, 0x007A, 0x0071, 0x1C0D};  // "$zq" Enter
+    pcStuffKeys(keys, 4);
+    pcPowerOff();
+    std::string path = std::string(dir) + "/keybuf";
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8);
+    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0);
+    EXPECT_EQ(pcKeysWaiting(), 4);
+    EXPECT_EQ(pcReadKeystroke(), 0x0024);
+    pcPowerOff();
+    unlink(path.c_str());
+    rmdir(dir);
+}
+
+TEST_F(HeadlessPc, DosScreenImageRoundTrips) {
+    char dir[] = "/tmp/vesk-pc-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    pcPowerOff();
+    setenv("VESK_PC", dir, 1);
+    char error[200];
+    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0);
+    std::string image(3 * 100, ' ');
+    image.replace(0, 5, "C:\\>_");
+    image.replace(100, 11, "hello world");
+    image.replace(200 + 79, 3, "cut");  // past column 80: not kept
+    ASSERT_EQ(pcSaveDosScreen(reinterpret_cast<const uint8_t*>(image.data()), 3, 100, 2, 0), 0);
+    uint8_t text[150 * 80];
+    int cursorRow = -1;
+    EXPECT_EQ(pcLoadDosScreen(text, 150, &cursorRow), 3);
+    EXPECT_EQ(cursorRow, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 5), "C:\\>_");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text) + 80, 11), "hello world");
+    EXPECT_EQ(text[2 * 80 + 79], 'c');
+    EXPECT_EQ(text[3 * 80], ' ');
+    pcPowerOff();
+    std::string cleanup = std::string("rm -rf ") + dir;
+    EXPECT_EQ(std::system(cleanup.c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "platform/pc/cp437.h"
+#include "platform/pc/term_output.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A terminal emulator on the receiving end: whatever the differ writes
+// must make it show exactly the frame.
+struct Receiver {
+    VTerm* vt;
+    VTermScreen* screen;
+    int rows;
+    Receiver(int r) : rows(r) {
+        vt = vterm_new(r, 80);
+        vterm_set_utf8(vt, 1);
+        screen = vterm_obtain_screen(vt);
+        vterm_screen_reset(screen, 1);
+        // The terminal runs with autowrap off, as the PC layer sets it.
+        feed("\x1b[?7l");
+    }
+    ~Receiver() { vterm_free(vt); }
+    void feed(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
+    VTermScreenCell cell(int row, int col) {
+        VTermScreenCell c;
+        vterm_screen_get_cell(screen, VTermPos{row, col}, &c);
+        return c;
+    }
+};
+
+struct Writer {
+    TermShown shown;
+    TermLook look;
+    uint32_t generation = 1;
+    std::vector<char> buffer = std::vector<char>(termOutputWorstCase);
+    Writer(uint8_t mode = termColourIndexed) {
+        std::memset(&shown, 0, sizeof shown);
+        termShownReset(&shown);
+        shown.cursorStyle = 0;
+        termLookInit(&look, mode, false);
+    }
+    std::string render(const std::vector<TermCell>& cells, int rows, bool cursor = false, int cr = 0, int cc = 0) {
+        TermFrame f{cells.data(), rows, cr, cc, cursor, 0};
+        TermOutput out{buffer.data(), 0, buffer.size()};
+        termRenderFrame(&shown, &f, &look, generation, &out);
+        return std::string(out.data, out.length);
+    }
+};
+
+int pcToAnsi(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
+
+void expectShows(Receiver& r, const std::vector<TermCell>& cells, int rows) {
+    for (int row = 0; row < rows; row++)
+        for (int col = 0; col < 80; col++) {
+            const TermCell& want = cells[row * 80 + col];
+            VTermScreenCell got = r.cell(row, col);
+            uint32_t ch = got.chars[0] == 0 ? ' ' : got.chars[0];
+            ASSERT_EQ(ch, cp437ToUnicode[want.ch]) << "row " << row << " col " << col;
+            ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.fg));
+            ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.bg));
+            ASSERT_EQ(got.fg.indexed.idx, pcToAnsi(want.attr & 15)) << "fg row " << row << " col " << col;
+            ASSERT_EQ(got.bg.indexed.idx, pcToAnsi(want.attr >> 4)) << "bg row " << row << " col " << col;
+        }
+}
+
+TEST(TermOutput, RandomFramesAndEditsShowExactly) {
+    Receiver r(25);
+    Writer w;
+    std::vector<TermCell> cells(25 * 80, TermCell{' ', 0x07});
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1664525 + 1013904223, seed >> 8; };
+    for (int round = 0; round < 200; round++) {
+        int changes = round == 0 ? 2000 : static_cast<int>(next() % 120);
+        for (int i = 0; i < changes; i++) {
+            TermCell& c = cells[next() % cells.size()];
+            c.ch = static_cast<uint8_t>(next());
+            c.attr = static_cast<uint8_t>(next());
+        }
+        r.feed(w.render(cells, 25));
+        expectShows(r, cells, 25);
+    }
+}
+
+TEST(TermOutput, UnchangedFrameWritesNothing) {
+    Writer w;
+    std::vector<TermCell> cells(25 * 80, TermCell{0xB1, 0x13});
+    EXPECT_FALSE(w.render(cells, 25).empty());
+    EXPECT_EQ(w.render(cells, 25), "");
+}
+
+TEST(TermOutput, AKeystrokeChangingTwoLinesIsCheap) {
+    Writer w;
+    std::vector<TermCell> cells(25 * 80, TermCell{' ', 0x1F});
+    w.render(cells, 25);
+    for (int c = 20; c < 60; c++) {
+        cells[5 * 80 + c] = TermCell{static_cast<uint8_t>('a' + c % 26), 0x1F};
+        cells[6 * 80 + c] = TermCell{static_cast<uint8_t>('A' + c % 26), 0x70};
+    }
+    std::string bytes = w.render(cells, 25);
+    // Two positions, one colour change, 80 characters, cursor hidden once.
+    EXPECT_LE(bytes.size(), 110u) << bytes.size();
+}
+
+TEST(TermOutput, ColoursUseTheTerminalsSixteenWithBrightBackgrounds) {
+    struct Case {
+        uint8_t attr;
+        const char* sgr;
+    } cases[] = {
+        {0x07, "\x1b[37;40m"}, {0x1F, "\x1b[97;44m"}, {0x06, "\x1b[33;40m"},
+        {0xE0, "\x1b[30;103m"}, {0x4F, "\x1b[97;41m"}, {0x80, "\x1b[30;100m"},
+    };
+    TermLook look;
+    termLookInit(&look, termColourIndexed, false);
+    for (const Case& c : cases) {
+        char out[64];
+        size_t n = termAttributeSgr(c.attr, -1, &look, out);
+        EXPECT_EQ(std::string(out, n), c.sgr) << std::hex << int(c.attr);
+    }
+    char out[64];
+    size_t n = termAttributeSgr(0x1E, 0x1F, &look, out);
+    EXPECT_EQ(std::string(out, n), "\x1b[93m") << "only the changed half is sent";
+}
+
+TEST(TermOutput, PaletteRegisterChangeShowsTheColourItSelects) {
+    TermLook look;
+    termLookInit(&look, termColourIndexed, false);
+    look.paletteRegister[6] = 8;  // low-intensity blue
+    char out[64];
+    size_t n = termAttributeSgr(0x67, -1, &look, out);
+    EXPECT_EQ(std::string(out, n), "\x1b[37;48;5;17m");
+    termLookInit(&look, termColourVga, false);
+    n = termAttributeSgr(0x1F, -1, &look, out);
+    EXPECT_EQ(std::string(out, n), "\x1b[38;2;255;255;255;48;2;0;0;170m");
+}
+
+TEST(TermOutput, MonochromeUsesIntensityUnderlineAndReverse) {
+    TermLook look;
+    termLookInit(&look, termColourMono, false);
+    struct Case {
+        uint8_t attr;
+        const char* sgr;
+    } cases[] = {{0x07, "\x1b[0m"}, {0x0F, "\x1b[0;1m"}, {0x70, "\x1b[0;7m"}, {0x01, "\x1b[0;4m"}, {0xF0, "\x1b[0;1;7m"}};
+    for (const Case& c : cases) {
+        char out[64];
+        size_t n = termAttributeSgr(c.attr, -1, &look, out);
+        EXPECT_EQ(std::string(out, n), c.sgr) << std::hex << int(c.attr);
+    }
+}
+
+TEST(TermOutput, GlyphPatchRepaintsEveryRowWithTheLookAlike) {
+    Receiver r(25);
+    Writer w;
+    std::vector<TermCell> cells(25 * 80, TermCell{0xBE, 0x07});
+    r.feed(w.render(cells, 25));
+    w.look.glyph[0xBE] = 0x259B;
+    w.generation++;
+    r.feed(w.render(cells, 25));
+    EXPECT_EQ(r.cell(0, 0).chars[0], 0x259Bu);
+    EXPECT_EQ(r.cell(24, 79).chars[0], 0x259Bu);
+}
+
+TEST(TermOutput, CursorIsPlacedAndShownOnlyWhenAsked) {
+    Receiver r(25);
+    Writer w;
+    std::vector<TermCell> cells(25 * 80, TermCell{' ', 0x07});
+    std::string first = w.render(cells, 25, true, 10, 33);
+    r.feed(first);
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(r.vt), &pos);
+    EXPECT_EQ(pos.row, 10);
+    EXPECT_EQ(pos.col, 33);
+    EXPECT_NE(first.find("\x1b[?25h"), std::string::npos);
+    std::string hide = w.render(cells, 25, false);
+    EXPECT_EQ(hide, "\x1b[?25l");
+}
+
+TEST(TermOutput, AsciiTerminalsGetPlainLookAlikes) {
+    TermShown shown;
+    std::memset(&shown, 0, sizeof shown);
+    termShownReset(&shown);
+    TermLook look;
+    termLookInit(&look, termColourIndexed, true);
+    std::vector<TermCell> cells(1 * 80, TermCell{0xC4, 0x07});
+    cells[0].ch = 0xDA;
+    cells[1].ch = 0xB3;
+    cells[2].ch = 0xDB;
+    std::vector<char> buffer(termOutputWorstCase);
+    TermOutput out{buffer.data(), 0, buffer.size()};
+    TermFrame f{cells.data(), 1, 0, 0, false, 0};
+    termRenderFrame(&shown, &f, &look, 0, &out);
+    std::string s(out.data, out.length);
+    EXPECT_NE(s.find("+|#---"), std::string::npos) << s;
+    for (unsigned char c : s) EXPECT_LT(c, 0x80);
+}
+
+}  // namespace

@@ -1,0 +1,362 @@
+// vprobe: finds a top-level window by class and title, then reads or
+// operates it or one of its controls (by control number). One command per
+// run; results go to standard output, one item per line. Exit code 0 on
+// success, 1 when a window or control is missing, 2 on a usage error.
+//
+//   vprobe wait CLASS TITLE SECONDS        wait until the window is visible
+//   vprobe gone CLASS TITLE SECONDS        wait until no such window exists
+//   vprobe windows                         list visible top-level windows
+//   vprobe items CLASS TITLE ID            list box or combo box lines:
+//                                          index, low word, high word of the
+//                                          item data, selected, text
+//   vprobe text CLASS TITLE ID             window text (ID 0: the window)
+//   vprobe texts CLASS TITLE               texts of all child windows
+//   vprobe checked CLASS TITLE ID          button check state
+//   vprobe rect CLASS TITLE ID             screen rectangle
+//   vprobe click CLASS TITLE ID            mouse click in the control's middle
+//   vprobe click-item CLASS TITLE ID N [double]   click list line N
+//   vprobe choose CLASS TITLE ID N         select combo line N as a user does
+//                                          (selection, then CBN_SELCHANGE)
+//   vprobe command CLASS TITLE ID          post WM_COMMAND ID to the window
+//   vprobe press CLASS TITLE ID            BM_CLICK a button
+//   vprobe select-all CLASS TITLE ID       select every line of a multiple-
+//                                          selection list, without notice
+//   vprobe keys KEY...                     type keys: a letter or digit,
+//                                          enter space tab esc up down left
+//                                          right home end, with alt+ ctrl+
+//                                          shift+ in front
+//   vprobe fontheight CLASS TITLE ID       height of the control's font
+// A CLASS or TITLE of "-" matches any.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char* NullIfDash(const char* text) { return strcmp(text, "-") == 0 ? nullptr : text; }
+
+static HWND FindTop(const char* className, const char* title)
+{
+    return FindWindowA(NullIfDash(className), NullIfDash(title));
+}
+
+static HWND FindTarget(const char* className, const char* title, int id)
+{
+    HWND top = FindTop(className, title);
+    if (top == nullptr)
+        return nullptr;
+    return id == 0 ? top : GetDlgItem(top, id);
+}
+
+static int Fail(const char* what)
+{
+    fprintf(stderr, "vprobe: %s\n", what);
+    return 1;
+}
+
+static BOOL CALLBACK ListTop(HWND window, LPARAM)
+{
+    if (!IsWindowVisible(window))
+        return TRUE;
+    char className[128], title[256];
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, title, sizeof title);
+    RECT r;
+    GetWindowRect(window, &r);
+    printf("%s\t%s\t%ld,%ld,%ld,%ld\n", className, title, r.left, r.top, r.right, r.bottom);
+    return TRUE;
+}
+
+static void WindowText(HWND window, char* text, int size)
+{
+    wchar_t wide[2048];
+    LRESULT length = SendMessageW(window, WM_GETTEXT, sizeof wide / sizeof wide[0], (LPARAM)wide);
+    wide[length > 0 ? length : 0] = 0;
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, size, nullptr, nullptr);
+}
+
+static BOOL CALLBACK ListChild(HWND window, LPARAM)
+{
+    char text[4096];
+    WindowText(window, text, sizeof text);
+    char className[128];
+    GetClassNameA(window, className, sizeof className);
+    // Texts may hold line breaks and tabs: written escaped, one per line.
+    printf("%d\t%s\t", GetDlgCtrlID(window), className);
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n')
+            printf("\\n");
+        else if (*c == '\t')
+            printf("\\t");
+        else if (*c == '\r')
+            printf("\\r");
+        else if (*c == '\\')
+            printf("\\\\");
+        else
+            putchar(*c);
+    }
+    putchar('\n');
+    return TRUE;
+}
+
+static int ListItems(HWND control)
+{
+    char className[64];
+    GetClassNameA(control, className, sizeof className);
+    int combo = _stricmp(className, "ComboBox") == 0;
+    UINT getCount = combo ? CB_GETCOUNT : LB_GETCOUNT;
+    UINT getTextLength = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+    UINT getText = combo ? CB_GETLBTEXT : LB_GETTEXT;
+    UINT getData = combo ? CB_GETITEMDATA : LB_GETITEMDATA;
+    int count = (int)SendMessageA(control, getCount, 0, 0);
+    int current = combo ? (int)SendMessageA(control, CB_GETCURSEL, 0, 0) : -1;
+    for (int i = 0; i < count; ++i) {
+        // The wide messages: Wine carries those across processes whole.
+        wchar_t wide[512] = L"";
+        char text[1024] = "";
+        if (SendMessageW(control, getTextLength, i, 0) < (LRESULT)(sizeof wide / sizeof wide[0]))
+            SendMessageW(control, getText, i, (LPARAM)wide);
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+        DWORD data = (DWORD)SendMessageA(control, getData, i, 0);
+        int selected = combo ? (i == current) : (SendMessageA(control, LB_GETSEL, i, 0) > 0);
+        printf("%d\t%d\t%d\t%d\t%s\n", i, (short)LOWORD(data), (short)HIWORD(data), selected, text);
+    }
+    return 0;
+}
+
+static void MouseTo(int x, int y)
+{
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (LONG)((x * 65535LL + width / 2) / (width - 1));
+    input.mi.dy = (LONG)((y * 65535LL + height / 2) / (height - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    Sleep(30);
+}
+
+static void MouseButton(DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+static void ClickAt(int x, int y, int times)
+{
+    MouseTo(x, y);
+    for (int i = 0; i < times; ++i) {
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        Sleep(20);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+        Sleep(times > 1 ? 40 : 20);
+    }
+    // Leave the program time to take the clicks before the next command.
+    Sleep(250);
+}
+
+static int KeyCode(const char* name)
+{
+    static const struct {
+        const char* name;
+        int code;
+    } names[] = {{"enter", VK_RETURN}, {"space", VK_SPACE}, {"tab", VK_TAB},   {"esc", VK_ESCAPE},
+                 {"up", VK_UP},        {"down", VK_DOWN},   {"left", VK_LEFT}, {"right", VK_RIGHT},
+                 {"home", VK_HOME},    {"end", VK_END},     {"f1", VK_F1},     {"f10", VK_F10}};
+    for (const auto& n : names)
+        if (_stricmp(n.name, name) == 0)
+            return n.code;
+    if (strlen(name) == 1) {
+        char c = name[0];
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 'A';
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            return c;
+    }
+    return 0;
+}
+
+static void SendKey(int code, int up)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = (WORD)code;
+    input.ki.wScan = (WORD)MapVirtualKeyA(code, MAPVK_VK_TO_VSC);
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    if (code == VK_UP || code == VK_DOWN || code == VK_LEFT || code == VK_RIGHT || code == VK_HOME || code == VK_END)
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    SendInput(1, &input, sizeof input);
+    Sleep(20);
+}
+
+static int TypeKeys(int count, char** keys)
+{
+    for (int i = 0; i < count; ++i) {
+        char key[64];
+        strncpy(key, keys[i], sizeof key - 1);
+        key[sizeof key - 1] = 0;
+        int modifiers[3];
+        int modifierCount = 0;
+        char* rest = key;
+        for (;;) {
+            char* plus = strchr(rest, '+');
+            if (plus == nullptr)
+                break;
+            *plus = 0;
+            int modifier = _stricmp(rest, "alt") == 0    ? VK_MENU
+                           : _stricmp(rest, "ctrl") == 0 ? VK_CONTROL
+                           : _stricmp(rest, "shift") == 0 ? VK_SHIFT
+                                                          : 0;
+            if (modifier == 0 || modifierCount == 3)
+                return Fail("unknown modifier");
+            modifiers[modifierCount++] = modifier;
+            rest = plus + 1;
+        }
+        int code = KeyCode(rest);
+        if (code == 0)
+            return Fail("unknown key");
+        for (int m = 0; m < modifierCount; ++m)
+            SendKey(modifiers[m], 0);
+        SendKey(code, 0);
+        SendKey(code, 1);
+        for (int m = modifierCount - 1; m >= 0; --m)
+            SendKey(modifiers[m], 1);
+    }
+    Sleep(250);
+    return 0;
+}
+
+static int Usage(void)
+{
+    fprintf(stderr, "vprobe: unknown command or missing arguments\n");
+    return 2;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    const char* command = argv[1];
+    if (strcmp(command, "windows") == 0) {
+        EnumWindows(ListTop, 0);
+        return 0;
+    }
+    if (strcmp(command, "keys") == 0)
+        return TypeKeys(argc - 2, argv + 2);
+    if (argc < 4)
+        return Usage();
+    const char* className = argv[2];
+    const char* title = argv[3];
+
+    if (strcmp(command, "wait") == 0 || strcmp(command, "gone") == 0) {
+        if (argc < 5)
+            return Usage();
+        int wantGone = strcmp(command, "gone") == 0;
+        DWORD until = GetTickCount() + (DWORD)(atof(argv[4]) * 1000);
+        for (;;) {
+            HWND top = FindTop(className, title);
+            int visible = top != nullptr && IsWindowVisible(top);
+            if (wantGone ? top == nullptr : visible) {
+                if (!wantGone)
+                    printf("%p\n", (void*)top);
+                return 0;
+            }
+            if ((LONG)(GetTickCount() - until) >= 0)
+                return Fail(wantGone ? "window still there" : "window not found");
+            Sleep(50);
+        }
+    }
+    if (strcmp(command, "texts") == 0) {
+        HWND top = FindTop(className, title);
+        if (top == nullptr)
+            return Fail("window not found");
+        EnumChildWindows(top, ListChild, 0);
+        return 0;
+    }
+
+    if (argc < 5)
+        return Usage();
+    int id = atoi(argv[4]);
+    HWND target = FindTarget(className, title, id);
+    if (target == nullptr)
+        return Fail("window or control not found");
+
+    if (strcmp(command, "items") == 0)
+        return ListItems(target);
+    if (strcmp(command, "text") == 0) {
+        char text[4096];
+        WindowText(target, text, sizeof text);
+        printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(command, "checked") == 0) {
+        printf("%d\n", (int)SendMessageA(target, BM_GETCHECK, 0, 0));
+        return 0;
+    }
+    if (strcmp(command, "rect") == 0) {
+        RECT r;
+        GetWindowRect(target, &r);
+        printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
+    if (strcmp(command, "fontheight") == 0) {
+        HFONT font = (HFONT)SendMessageA(target, WM_GETFONT, 0, 0);
+        LOGFONTA info = {};
+        if (font == nullptr || !GetObjectA(font, sizeof info, &info))
+            return Fail("no font");
+        printf("%ld %s\n", info.lfHeight, info.lfFaceName);
+        return 0;
+    }
+    if (strcmp(command, "click") == 0) {
+        RECT r;
+        GetWindowRect(target, &r);
+        ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1);
+        return 0;
+    }
+    if (strcmp(command, "click-item") == 0) {
+        if (argc < 6)
+            return Usage();
+        int line = atoi(argv[5]);
+        int times = argc > 6 && strcmp(argv[6], "double") == 0 ? 2 : 1;
+        RECT item;
+        if (SendMessageA(target, LB_GETITEMRECT, line, (LPARAM)&item) == LB_ERR)
+            return Fail("no such line");
+        RECT client;
+        GetClientRect(target, &client);
+        if (item.top < client.top || item.bottom > client.bottom || item.left < client.left ||
+            item.left >= client.right)
+            return Fail("line not visible");
+        POINT p = {item.left + 6, (item.top + item.bottom) / 2};
+        ClientToScreen(target, &p);
+        ClickAt(p.x, p.y, times);
+        return 0;
+    }
+    if (strcmp(command, "choose") == 0) {
+        if (argc < 6)
+            return Usage();
+        int line = atoi(argv[5]);
+        if (SendMessageA(target, CB_SETCURSEL, line, 0) == CB_ERR)
+            return Fail("no such line");
+        SendMessageA(GetParent(target), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)target);
+        return 0;
+    }
+    if (strcmp(command, "command") == 0) {
+        HWND top = FindTop(className, title);
+        PostMessageA(top, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        Sleep(200);
+        return 0;
+    }
+    if (strcmp(command, "select-all") == 0) {
+        SendMessageA(target, LB_SETSEL, TRUE, -1);
+        return 0;
+    }
+    if (strcmp(command, "press") == 0) {
+        PostMessageA(target, BM_CLICK, 0, 0);
+        Sleep(200);
+        return 0;
+    }
+    return Usage();
+}

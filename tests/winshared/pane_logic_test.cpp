@@ -1,0 +1,105 @@
+#include "winfiles/pane_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+static SelectionTable table;
+
+static int Rebuild(const std::vector<std::string>& texts)
+{
+    std::vector<const char*> pointers;
+    for (const std::string& t : texts)
+        pointers.push_back(t.c_str());
+    return SelectionRebuild(&table, pointers.data(), (int)pointers.size());
+}
+
+TEST(SelectionTable, HighestLineFirstAndNamesUpToTheFirstBlank)
+{
+    // Lines 2, 5 and 9 of a long-form list, in the order the list reports them.
+    ASSERT_EQ(1, Rebuild({"a.txt              12  5-07-94  3:05pm", "tools                 1-01-80  9:00am",
+                          "zz.exe            100 12-31-101 11:59pm"}));
+    EXPECT_EQ(3, table.count);
+    EXPECT_STREQ("zz.exe", table.names[0]);
+    EXPECT_STREQ("tools", table.names[1]);
+    EXPECT_STREQ("a.txt", table.names[2]);
+
+    ASSERT_EQ(1, Rebuild({"  ", "readme.txt"}));
+    EXPECT_STREQ("readme.txt", table.names[0]);
+    EXPECT_STREQ("", table.names[1]);
+}
+
+TEST(SelectionTable, SlotZeroOutlivesAnEmptyCount)
+{
+    ASSERT_EQ(1, Rebuild({"setup.exe"}));
+    SelectionEmpty(&table);
+    EXPECT_EQ(0, table.count);
+    EXPECT_STREQ("setup.exe", table.names[0]);
+    ASSERT_EQ(1, Rebuild({}));
+    EXPECT_EQ(0, table.count);
+    EXPECT_STREQ("setup.exe", table.names[0]);
+}
+
+TEST(SelectionTable, TooManyLinesLeaveNothingToActOn)
+{
+    ASSERT_EQ(1, Rebuild({"keep.txt"}));
+    std::vector<std::string> many(SelectionSlots + 1, "f.txt");
+    EXPECT_EQ(0, Rebuild(many));
+    EXPECT_EQ(0, table.count);
+    EXPECT_STREQ("", table.names[0]);
+    std::vector<std::string> full(SelectionSlots, "f.txt");
+    EXPECT_EQ(1, Rebuild(full));
+    EXPECT_EQ(SelectionSlots, table.count);
+}
+
+TEST(SelectionTable, NamesAreCutToTheSlot)
+{
+    ASSERT_EQ(1, Rebuild({"abcdefghijklmnopqrstuvwxyz"}));
+    EXPECT_STREQ("abcdefghijklmn", table.names[0]);
+}
+
+TEST(Navigation, AncestorTargetsCutTheListedPath)
+{
+    struct Case {
+        const char* path;
+        int level;
+        const char* target;
+    } cases[] = {
+        {"c:\\dos\\util", 0, "c:\\"},
+        {"c:\\dos\\util", 1, "c:\\dos"},
+        {"c:\\dos\\util", 2, "c:\\dos\\util"},
+        {"d:\\a\\b\\c\\d", 3, "d:\\a\\b\\c"},
+    };
+    for (const Case& c : cases) {
+        char out[80];
+        ASSERT_EQ(1, AncestorTarget(c.path, c.level, out, sizeof out)) << c.path << " " << c.level;
+        EXPECT_STREQ(c.target, out);
+    }
+    char out[80];
+    EXPECT_EQ(0, AncestorTarget("c:\\dos", 2, out, sizeof out));
+    EXPECT_EQ(0, AncestorTarget("c:", 0, out, sizeof out));
+}
+
+TEST(Navigation, SubdirectoryTargetsJoinThePathLine)
+{
+    char out[80];
+    ASSERT_EQ(1, SubdirectoryTarget("c:\\", "dos", out, sizeof out));
+    EXPECT_STREQ("c:\\dos", out);
+    ASSERT_EQ(1, SubdirectoryTarget("c:\\dos", "util", out, sizeof out));
+    EXPECT_STREQ("c:\\dos\\util", out);
+    EXPECT_EQ(0, SubdirectoryTarget("c:\\dos", "", out, sizeof out));
+    char small[8];
+    EXPECT_EQ(0, SubdirectoryTarget("c:\\dos", "util", small, sizeof small));
+}
+
+TEST(Statistics, SelectionTextAndSaturatingSum)
+{
+    char text[256];
+    SelectionStatisticsText(3, 4567, text, sizeof text);
+    EXPECT_STREQ("\n\n Number of Files Selected         :\t3 Files \n\n Number of Bytes Selected        :\t4567 Bytes",
+                 text);
+    EXPECT_EQ(30, AddBytes(10, 20));
+    EXPECT_EQ(INT32_MAX, AddBytes(INT32_MAX - 5, 10));
+    EXPECT_EQ(10, AddBytes(10, -1));
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the desktop, installs it into its home directory ($VESK, or
+# ~/vesk when unset) and starts it in this terminal.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/install-deps.sh" run
+
+build="$root/build-release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF >/dev/null
+ninja -C "$build" vesk >/dev/null
+
+home="${VESK:-$HOME/vesk}"
+mkdir -p "$home"
+# The desktop keeps its files (vesk.cfg and the rest) next to vesk.exe.
+install -m 755 "$build/desktop/vesk" "$home/vesk.exe"
+unset VESK
+exec "$home/vesk.exe"

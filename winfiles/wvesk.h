@@ -1,0 +1,88 @@
+// The file manager's global records and operations.
+#pragma once
+
+#include <windows.h>
+
+#include "winfiles/pane_logic.h"
+#include "winfiles/wvesk_ids.h"
+#include "winshared/winshared.h"
+
+enum { UpperPane = 0, LowerPane = 1 };
+constexpr int DriveTextSize = 18;
+enum { ConfirmNone = 0, ConfirmFull = 1 };
+
+// One of the two panes: its controls, its directory, its list form and
+// the names selected in its file list.
+struct Pane {
+    int check;
+    int title;
+    int pathLine;
+    int directoryList;
+    int fileList;
+    int statisticsButton;
+    int formButton;
+    int summaryLine1;
+    int summaryLine2;
+    char path[ListPathSize];
+    char driveText[DriveTextSize];
+    int form;
+    SelectionTable selection;
+    char statistics[StatisticsSize];
+};
+
+extern Pane Panes[2];
+extern HINSTANCE ProgramInstance;
+extern HWND FrameWindow;
+extern HWND MainDialog;
+extern int ScreenWidth;
+extern int ScreenHeight;
+extern int ShowCommand;
+extern int ConfirmMode;
+extern HFONT CourierFont;
+extern HFONT HelvFont;
+extern HBRUSH FaceBrush;
+extern int FileListWidth;
+
+extern const char FrameClassName[];
+// Set while the frame passes its move notification on to the dialog.
+extern int ForwardingFrameMove;
+
+// frame.cpp
+int ClaimSingleInstance(void);
+int RegisterFrameClass(void);
+HWND CreateFrameWindow(void);
+
+// main_dialog.cpp
+INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The colour rule of every dialog: transparent text on the button face.
+INT_PTR DialogColours(HDC dc, HBRUSH brush);
+
+// panes.cpp
+int ActivePane(void);
+void RefreshPane(int pane);
+void ActivatePane(int pane);
+void ActivateFromClick(int pane, int fromDirectoryList);
+void RebuildSelection(int pane);
+void SelectPaneDrive(int pane);
+
+// navigation.cpp
+void ChooseDrive(void);
+void EnterDirectoryLine(int pane);
+int StartInCurrentDirectory(int pane);
+
+// tool_commands.cpp
+extern const ToolButton ToolButtons[];
+extern const int ToolButtonCount;
+int IsToolButton(int id);
+void RunToolCommand(int id);
+void ClearStatusLine(void);
+void SetConfirmMode(int mode);
+void OpenLastSelected(int pane, int mode);
+void FinishProgram(void);
+
+// statistics.cpp
+void ShowStatistics(int pane);
+void SwitchListForm(int pane);
+
+// about.cpp
+void RunAboutBox(HWND owner);

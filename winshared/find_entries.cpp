@@ -1,0 +1,65 @@
+// Directory enumeration with DOS results on top of FindFirstFile.
+#include "winshared/winshared.h"
+
+#include <cstring>
+
+static int ConvertEntry(const WIN32_FIND_DATAA* data, DirEntry* entry)
+{
+    // Lists show 8.3 names: the alias where the platform made one.
+    const char* name = data->cAlternateFileName[0] ? data->cAlternateFileName : data->cFileName;
+    size_t length = strlen(name);
+    if (length == 0 || length >= sizeof entry->name)
+        return 0;
+    memcpy(entry->name, name, length + 1);
+    entry->attrib = (uint8_t)(data->dwFileAttributes & 0x3F);
+    if (data->nFileSizeHigh != 0 || data->nFileSizeLow > 0x7FFFFFFFu)
+        entry->size = 0x7FFFFFFF;
+    else
+        entry->size = (int32_t)data->nFileSizeLow;
+    FILETIME local;
+    WORD date = 0, time = 0;
+    if (!FileTimeToLocalFileTime(&data->ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time)) {
+        // Outside the DOS range of 1980..2107: the nearest end of it.
+        SYSTEMTIME st;
+        int late = FileTimeToSystemTime(&data->ftLastWriteTime, &st) && st.wYear > 2107;
+        date = late ? PackDosDate(2107, 12, 31) : PackDosDate(1980, 1, 1);
+        time = late ? PackDosTime(23, 59, 58) : 0;
+    }
+    entry->date = date;
+    entry->time = time;
+    return 1;
+}
+
+static int TakeIfMatching(EntryFind* find, DirEntry* entry)
+{
+    return AttributeMatches(find->data.dwFileAttributes & 0x3F, find->mask) && ConvertEntry(&find->data, entry);
+}
+
+int FindFirstEntry(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry)
+{
+    find->mask = mask;
+    find->handle = FindFirstFileA(pattern, &find->data);
+    if (find->handle == INVALID_HANDLE_VALUE)
+        return 0;
+    if (TakeIfMatching(find, entry))
+        return 1;
+    return FindNextEntry(find, entry);
+}
+
+int FindNextEntry(EntryFind* find, DirEntry* entry)
+{
+    if (find->handle == INVALID_HANDLE_VALUE)
+        return 0;
+    while (FindNextFileA(find->handle, &find->data))
+        if (TakeIfMatching(find, entry))
+            return 1;
+    FindEndEntries(find);
+    return 0;
+}
+
+void FindEndEntries(EntryFind* find)
+{
+    if (find->handle != INVALID_HANDLE_VALUE)
+        FindClose(find->handle);
+    find->handle = INVALID_HANDLE_VALUE;
+}
