@@ -152,6 +152,11 @@ void pcBeep();
 
 // --- state shared with the command interpreter stand-in ------------------
 
+// What a program left in the BIOS keyboard buffer when it ended (the
+// stuffed keys of a hand-off): reads and empties it. Needs only
+// pcPowerOn. Returns the number of keystrokes.
+int pcTakeStuffedKeys(uint16_t* keystrokes, int capacity);
+
 // Loads the DOS screen as the last program left it: up to `rows` lines of
 // 80 characters into `text` (rows x 80, blank-filled). Returns the number
 // of lines the screen had, or 0 when no image exists.

@@ -77,3 +77,16 @@ void pcLoadStuffedKeys() {
     std::fclose(f);
     unlink(path);
 }
+
+int pcTakeStuffedKeys(uint16_t* keystrokes, int capacity) {
+    char path[300];
+    if (!keyBufferPath(path, sizeof path)) return 0;
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return 0;
+    int n = 0;
+    uint8_t bytes[2];
+    while (n < capacity && std::fread(bytes, 1, 2, f) == 2) keystrokes[n++] = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    std::fclose(f);
+    unlink(path);
+    return n;
+}

@@ -39,6 +39,7 @@ struct PcState {
     bool started;
     PcBackend backend;
     PcSettings settings;
+    uint8_t* farArena;
     size_t farMemoryUsed;
     void (*terminateHandler)(int);
 

@@ -78,8 +78,8 @@ protected:
     }
 };
 
-// The six fixed blocks take 41532 bytes.
-constexpr size_t fixedBlocks = 1508 + 1248 + 21504 + 8336 + 8336 + 600;
+// The six fixed blocks take 41532 bytes, 41552 in whole paragraphs.
+constexpr size_t fixedBlocks = 1520 + 1248 + 21504 + 8336 + 8336 + 608;
 
 TEST_F(Memory, ThePoolGetsWhatRemainsLessTheRunTimeReserve) {
     ASSERT_EQ(reserveWith(fixedBlocks + 200000), 0);

@@ -82,11 +82,10 @@ TEST_F(HeadlessPc, FarMemoryIsASettingAndReservationsDrawOnIt) {
     char error[200];
     ASSERT_EQ(pcPowerOn(error, sizeof error), 0) << error;
     EXPECT_EQ(pcFarMemoryFree(), 102400u);
-    void* a = pcFarReserve(60000);
+    void* a = pcFarReserve(60000);  // a whole number of paragraphs
     EXPECT_NE(a, nullptr);
     EXPECT_EQ(pcFarReserve(50000), nullptr);
     EXPECT_EQ(pcFarMemoryFree(), 42400u);
-    std::free(a);
 }
 
 TEST_F(HeadlessPc, MalformedSettingsAreNamed) {
