@@ -10,6 +10,12 @@
 //
 // The host process's working directory follows the current DOS drive and
 // directory, so programs started later run where the user is.
+//
+// Names. A component longer than 8.3 is cut to 8 and 3 characters without
+// an error, as DOS's name parser does; a component DOS could not store at
+// all (a second dot, an empty name, a refused character, a wildcard where
+// none is allowed) fails with dosErrPathNotFound, as does a fully
+// qualified path of 80 characters or more.
 #pragma once
 
 #include <cstddef>
@@ -103,8 +109,8 @@ int dosMakeDir(const char* path);       // 39h
 int dosRemoveDir(const char* path);     // 3Ah
 int dosDriveIsRemovable(int drive, bool* removable);  // 4408h: drive 0 = default, 1 = A:
 int dosDriveIsRemote(int drive, bool* remote);        // 4409h
-int dosGetLogicalDriveMap(int drive);   // 440Eh: 0 when the drive has one letter, else the active letter (1 = A:)
-int dosSetLogicalDriveMap(int drive);   // 440Fh
+int dosGetLogicalDriveMap(int drive);   // 440Eh: 0 when the drive has one letter (or does not exist), else the active letter (1 = A:)
+int dosSetLogicalDriveMap(int drive);   // 440Fh: 0 or dosErrInvalidDrive
 
 // Free and total room of a drive (36h with figures wide enough for
 // today's disks). drive 0 = default, 1 = A:.

@@ -97,7 +97,6 @@ struct Listing {
     bool used;          // holds data (possibly only as a source of birth keys)
     bool reusable;      // may answer lookups: false once forgotten or superseded
     int users;          // searches holding it
-    uint32_t generation;
     uint64_t lastUse;
     int64_t recheckAfter;  // CLOCK_REALTIME ns after which it is read again; 0 never
     dev_t device;
@@ -171,6 +170,9 @@ struct Resolved {
     char host[hostPathSize];  // host path, existing name or parent + lower case name
 };
 
+// Number of leading components that spell the drive's current directory
+// (all of it, else 0).
+int currentDirPrefix(const DosPath& path, int count);
 // Walks the first `count` components of a parsed path to a host directory.
 int walkDirectories(const DosPath& path, int count, char* host, size_t hostSize);
 // Resolves a DOS path on the host. 0 (the last component may or may not

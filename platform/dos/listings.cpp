@@ -220,7 +220,6 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
     listing.used = true;
     listing.reusable = true;
     listing.users = 0;
-    ++listing.generation;
     listing.lastUse = ++listingClock;
     listing.recheckAfter = recheckTime(st, readAt);
     return 0;

@@ -168,10 +168,32 @@ static bool isDirectoryEntry(const char* hostPath, uint8_t type) {
     return stat(hostPath, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// How many leading components of a path are the drive's current
+// directory: all of them, or none.
+int currentDirPrefix(const DosPath& path, int count) {
+    const char* current = drives[path.drive].currentDir;
+    if (!*current) return 0;
+    int matched = 0;
+    while (*current) {
+        const char* end = strchr(current, '\\');
+        size_t length = end ? static_cast<size_t>(end - current) : strlen(current);
+        if (matched == count || strlen(path.parts[matched]) != length ||
+            strncmp(path.parts[matched], current, length) != 0)
+            return 0;
+        ++matched;
+        current += length + (end ? 1 : 0);
+    }
+    return matched;
+}
+
+// Paths inside a drive's current directory start from its host path: an
+// alias on the way there may have been renumbered since the directory was
+// entered (an older sibling went away), the host path has not.
 int walkDirectories(const DosPath& path, int count, char* host, size_t hostSize) {
-    if (snprintf(host, hostSize, "%s", drives[path.drive].hostRoot) >= static_cast<int>(hostSize))
-        return dosErrPathNotFound;
-    for (int i = 0; i < count; ++i) {
+    int first = currentDirPrefix(path, count);
+    const char* start = first > 0 ? drives[path.drive].currentHost : drives[path.drive].hostRoot;
+    if (snprintf(host, hostSize, "%s", start) >= static_cast<int>(hostSize)) return dosErrPathNotFound;
+    for (int i = first; i < count; ++i) {
         char hostName[256];
         uint8_t type;
         if (findComponent(host, path.parts[i], hostName, sizeof hostName, &type) != 1)
@@ -197,6 +219,17 @@ int resolveDosPath(const char* text, unsigned flags, Resolved* out) {
         out->isDirectory = true;
         out->statOk = stat(out->host, &out->st) == 0;
         return dosOk;
+    }
+    if (currentDirPrefix(path, path.count) == path.count) {
+        // The current directory itself, by its host path.
+        const Drive& drive = drives[path.drive];
+        snprintf(out->host, sizeof out->host, "%s", drive.currentHost);
+        const char* slash = strrchr(out->host, '/');
+        out->parentLength = slash == out->host ? 1 : static_cast<size_t>(slash - out->host);
+        out->statOk = stat(out->host, &out->st) == 0;
+        out->exists = out->statOk;
+        out->isDirectory = out->statOk && S_ISDIR(out->st.st_mode);
+        if (out->exists) return dosOk;
     }
     rc = walkDirectories(path, path.count - 1, out->host, sizeof out->host);
     if (rc != dosOk) return rc;

@@ -96,10 +96,17 @@ void replacePrinters(const PrinterPort* fresh) {
 static bool openSink(PrinterPort& port) {
     if (port.open) return true;
     if (port.kind == PrinterPort::file) {
-        port.fd = open(port.target, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        // Not blocking on open: a FIFO nobody reads is a printer that is
+        // not ready, not a hang.
+        port.fd = open(port.target, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        if (port.fd >= 0) fcntl(port.fd, F_SETFL, O_APPEND);
         port.open = port.fd >= 0;
     } else if (port.kind == PrinterPort::command) {
-        FILE* stream = popen(port.target, "we");
+        // The screen belongs to the desktop: what the command prints
+        // itself ("request id is ...") goes nowhere.
+        char line[hostPathSize + 32];
+        snprintf(line, sizeof line, "exec >/dev/null 2>&1; %s", port.target);
+        FILE* stream = popen(line, "we");
         if (stream) {
             port.stream = stream;
             port.fd = fileno(stream);

@@ -149,3 +149,23 @@ TEST_F(DosAliases, DirectoriesGetAliasesToo) {
     EXPECT_EQ(dosFromHostPath((c + "/Program Files/Some App").c_str(), dos, sizeof dos), dosOk);
     EXPECT_STREQ(dos, "C:\\PROGRA~1\\SOMEAP~1");
 }
+
+TEST_F(DosAliases, TheCurrentDirectoryStaysWhenItsAliasIsRenumbered) {
+    makeHostDir(c + "/project alpha");
+    nextBirthTick();
+    makeHostDir(c + "/project beta");
+    writeHostFile(c + "/project beta/file.txt", "beta");
+    ASSERT_EQ(dosChangeDir("PROJEC~2"), dosOk);
+    // The older sibling goes: beta is PROJEC~1 for everyone from now on,
+    // but whoever is inside it stays there.
+    ASSERT_EQ(rmdir((c + "/project alpha").c_str()), 0);
+    EXPECT_EQ(findNames("C:\\*.*", dosAttrDirectory), "PROJEC~1");
+    EXPECT_EQ(dosContents("FILE.TXT"), "beta");
+    EXPECT_EQ(findNames("*.*", 0), "FILE.TXT");
+    EXPECT_EQ(dosPut("NEW.TXT", "n"), dosOk);
+    EXPECT_TRUE(hostExists(c + "/project beta/new.txt"));
+    EXPECT_EQ(dosRemoveDir("."), dosErrCurrentDirectory);
+    EXPECT_EQ(hostWorkingDirectory(), c + "/project beta");
+    EXPECT_EQ(dosChangeDir("\\PROJEC~1"), dosOk);
+    EXPECT_EQ(dosCurrentDir(0), "PROJEC~1");
+}

@@ -11,6 +11,7 @@ TEST_F(DosDrives, DefaultsAreHomeAsCAndRootAsZ) {
     std::string home = root + "/home";
     makeHostDir(home);
     makeHostDir(home + "/projects");
+    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     setenv("HOME", home.c_str(), 1);
     start(nullptr, home + "/projects");
     EXPECT_TRUE(dosDriveExists(2));
@@ -21,12 +22,12 @@ TEST_F(DosDrives, DefaultsAreHomeAsCAndRootAsZ) {
     EXPECT_EQ(dosCurrentDir(26), "");
     EXPECT_EQ(hostWorkingDirectory(), home + "/projects");
 
-    start(nullptr, root);  // outside the home directory: Z:
+    start(nullptr, "/usr");  // outside the home directory: Z:
     EXPECT_EQ(dosGetDrive(), 25);
-    char dos[dosMaxPath];
-    ASSERT_EQ(dosFromHostPath(root.c_str(), dos, sizeof dos), dosOk);
-    EXPECT_EQ(std::string("Z:\\") + dosCurrentDir(0), dos);
+    EXPECT_EQ(dosCurrentDir(0), "USR");
     EXPECT_EQ(dosCurrentDir(3), "");
+    EXPECT_EQ(hostWorkingDirectory(), "/usr");
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(DosDrives, SettingAddsOverridesAndRemoves) {

@@ -2,6 +2,8 @@
 // command that goes away, and malformed settings.
 #include "tests/dos/dos_test_support.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
@@ -35,11 +37,13 @@ TEST_F(DosPrinter, FileSinkIsAppendedTo) {
 }
 
 TEST_F(DosPrinter, UnopenableAndMissingSinksAreNotReady) {
-    usePorts((root + "/no/such/dir/out").c_str(), "");
+    std::string fifo = root + "/unread.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    usePorts((root + "/no/such/dir/out").c_str(), "", fifo.c_str());
     EXPECT_EQ(biosPrinterInit(0), notReady);
     EXPECT_EQ(biosPrinterWrite(0, 'x') & biosPrinterIoError, biosPrinterIoError);
     EXPECT_EQ(biosPrinterInit(1), notReady);  // empty: no printer
-    EXPECT_EQ(biosPrinterInit(2), notReady);
+    EXPECT_EQ(biosPrinterInit(2), notReady);  // a FIFO nobody reads: no hang
     EXPECT_EQ(biosPrinterInit(3), notReady);  // no LPT4
     EXPECT_EQ(biosPrinterInit(-1), notReady);
     EXPECT_FALSE(biosPrinterInit(0) & biosPrinterSelected);
