@@ -180,6 +180,8 @@ void delayTicks(int ticks) {
 }
 }  // namespace
 
+void idle(int ticks) { pcIdle(ticks); }
+
 void delayLong() { delayTicks(6); }
 void delayShort() { delayTicks(2); }
 

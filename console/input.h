@@ -85,6 +85,9 @@ void mousePosition(int* column, int* row);
 void mouseFollow();
 void restartMouse();
 void setMouseWindow(int column, int row, int width, int height);
+// Waits up to `ticks` timer ticks for a key, a button or the pointer to
+// move (for loops that follow the mouse).
+void idle(int ticks);
 void delayLong();   // 6 ticks
 void delayShort();  // 2 ticks
 void beep();

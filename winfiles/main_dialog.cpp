@@ -11,8 +11,7 @@ INT_PTR DialogColours(HDC dc, HBRUSH brush)
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    POINT origin = {0, 0};
-    SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
     return (INT_PTR)brush;
 }
 
@@ -35,6 +34,11 @@ static void StartDialog(HWND dialog)
     for (Pane& pane : Panes)
         SelectionEmpty(&pane.selection);
     MainDialog = dialog;
+    // The frame carries the program's icon; the dialog shows it too, as it
+    // is the window the user sees.
+    HICON icon = LoadIconA(ProgramInstance, "VFLOPPY");
+    SendMessageA(dialog, WM_SETICON, ICON_BIG, (LPARAM)icon);
+    SendMessageA(dialog, WM_SETICON, ICON_SMALL, (LPARAM)icon);
     if (FaceBrush == nullptr)
         FaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
 

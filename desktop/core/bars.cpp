@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/window_table.h"
+#include "desktop/editor/editor_state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,12 @@ constexpr char noWindowTitle[] = "Vesk Desktop 1.0";
 
 void composeStatusText() {
     const char* prefix = Settings->desktopLocked ? "Locked, " : "";
-    std::snprintf(StatusText, sizeof StatusText, "%sLine = %d", prefix, ViewportTop + 1);
+    if (editorHasFile()) {
+        std::snprintf(StatusText, sizeof StatusText, "%sLine = %d, Edit = %s%c", prefix, ViewportTop + 1,
+                      editorFileName(), editorModified() ? '?' : ' ');
+    } else {
+        std::snprintf(StatusText, sizeof StatusText, "%sLine = %d", prefix, ViewportTop + 1);
+    }
 }
 
 void drawMenuBar() {

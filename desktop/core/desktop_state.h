@@ -20,7 +20,6 @@ enum RedrawRequest : int16_t {
     redrawKeepProgress = 3,    // as 0, while a progress box stays up
 };
 extern int16_t RedrawLevel;
-extern int16_t FlushPending;
 extern int16_t FocusEditorPending;
 
 // -1 before loading or with an unreadable entry table, 0 without a usable

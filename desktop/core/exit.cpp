@@ -1,30 +1,52 @@
 #include "desktop/core/exit.h"
 
 #include "console/console.h"
+#include "console/dialog.h"
+#include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
+#include "desktop/core/pulldown.h"
+#include "desktop/core/window_table.h"
+#include "desktop/menus/handoff.h"
+#include "desktop/settings/locks.h"
 #include "platform/dos/dos.h"
 
 #include <cstdlib>
 
 namespace {
 
-void saveEverything() {
-    // The editor's buffer and vesk.cfg join this as their parts arrive.
+void saveWork() {
+    // The editor's buffer joins this when the editor arrives.
+    saveSettingsAndWindows();
 }
 
 }  // namespace
 
 void exitDesktop() {
-    saveEverything();
+    saveWork();
+    if (Settings->desktopLocked && Settings->lockExit && askPassword() != 1) return;
     stopConsole();
-    if (!ReturnMode) dosChangeDir(Settings->ShellWorkingDirectory);
+    writeRestartBatch();
+    if (ReturnMode) {
+        writeClosingBatch();
+        int shell = -1;
+        for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++)
+            if (WindowTable[s].kind == kindDosShell) shell = s;
+        if (shell >= 0) restoreDosScreen(WindowTable[shell].kindWord3);
+    } else {
+        dosChangeDir(Settings->ShellWorkingDirectory);
+    }
     std::exit(0);
 }
 
-void shutDown() { saveEverything(); }
+void shutDown() {
+    closeMenus();
+    saveWork();
+    showMessage(messageShutdown);
+}
 
 void terminateBySignal(int) {
-    saveEverything();
+    // Asked to end from outside: keep what exit keeps, then let go.
+    if (Settings != nullptr) saveWork();
     stopConsole();
 }

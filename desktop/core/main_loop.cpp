@@ -1,21 +1,21 @@
 #include "desktop/core/main_loop.h"
 
+#include "console/dialog.h"
 #include "console/input.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/exit.h"
+#include "desktop/core/focus_picker.h"
+#include "desktop/core/pending_commands.h"
+#include "desktop/core/pulldown.h"
 #include "desktop/core/window_draw.h"
+#include "desktop/core/window_kinds.h"
+#include "desktop/core/window_manager.h"
+#include "desktop/core/window_mouse.h"
 #include "desktop/core/window_table.h"
-
-void scrollViewport(int rows) {
-    int top = ViewportTop + rows;
-    if (top < 0) top = 0;
-    if (top > shadowRows - 1 - ScreenRows) top = shadowRows - 1 - ScreenRows;
-    ViewportTop = top;
-    composeStatusText();
-    RedrawLevel = redrawAll;
-}
+#include "desktop/editor/editor_state.h"
+#include "desktop/settings/help.h"
 
 void redraw() {
     if (RedrawLevel == redrawFocusedWindow) {
@@ -38,15 +38,76 @@ void redraw() {
     drawStatusLine();
     if (RedrawLevel == redrawAll) {
         copyFullScreen();
+        DeferredFullCopy = false;
     } else {
-        FlushPending = 1;
+        DeferredFullCopy = true;
     }
     RedrawLevel = redrawRenderOnly;
 }
 
+namespace {
+
+void passToFocusedKind(KeyCode key) {
+    if (!anyWindowInUse() || focusedWindow().state == stateIcon) return;
+    int kind = focusedWindow().kind;
+    if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].handleKey) KindHandlers[kind].handleKey(key);
+}
+
+void handleTab() {
+    // The editor may want the Tab itself; it decides once it exists.
+    if (anyWindowInUse() && focusedWindow().kind == kindEditor && editorWantsTab()) {
+        passToFocusedKind(keyCtrlTab);
+        return;
+    }
+    nextWindow();
+}
+
+}  // namespace
+
 void dispatchKey(KeyCode key) {
     int half = ScreenRows / 2;
     switch (key) {
+    case keyTab:
+        handleTab();
+        return;
+    case keyEnter:
+        if (anyWindowInUse() && focusedWindow().state == stateIcon) {
+            restoreWindow();
+            return;
+        }
+        break;
+    case keyMouseLeftPressed:
+        handleMousePress();
+        return;
+    case keyMouseLeftReleased:
+        handleMouseRelease();
+        return;
+    case keyMouseRightPressed:
+    case keyF1:
+        commandHelp(-1);
+        return;
+    case keyShiftTab:
+        previousWindow();
+        return;
+    case keyAltF:
+        openMenu(0);
+        return;
+    case keyAltL:
+        openMenu(1);
+        return;
+    case keyAltW:
+        openMenu(2);
+        return;
+    case keyAltH:
+        openMenu(3);
+        return;
+    case keyF5:
+    case keyAltTab:
+        focusPicker();
+        return;
+    case keyF8:
+        commandLockDesktop(-1);
+        return;
     case keyF9:
         shutDown();
         return;
@@ -74,14 +135,21 @@ void dispatchKey(KeyCode key) {
     default:
         break;
     }
-    // Keys for the focused window's kind arrive with the window manager.
-    if (!anyWindowInUse() || focusedWindow().state == stateIcon) return;
+    passToFocusedKind(key);
 }
 
 void runMainLoop() {
     for (;;) {
         KeyCode key = readKey();
         dispatchKey(key);
+        if (FocusEditorPending) {
+            int editor = findWindowOfKind(kindEditor);
+            if (editor >= 0) {
+                bringToFront(editor);
+                ensureVisible();
+            }
+            FocusEditorPending = 0;
+        }
         redraw();
     }
 }

@@ -7,4 +7,4 @@
 void runMainLoop();
 void dispatchKey(KeyCode key);
 void redraw();
-void scrollViewport(int rows);  // negative: up
+

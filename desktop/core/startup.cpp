@@ -5,6 +5,10 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
+#include "desktop/core/config.h"
+#include "desktop/core/dialog_hooks.h"
+#include "desktop/core/pulldown.h"
+#include "desktop/menus/entries.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/exit.h"
@@ -21,7 +25,6 @@
 int16_t ReturnMode = 0;
 char HomeDirectory[homeDirectorySize];
 int16_t RedrawLevel = 0;
-int16_t FlushPending = 0;
 int16_t FocusEditorPending = 0;
 int16_t ConfigState = -1;
 
@@ -118,19 +121,6 @@ void singleFloppyFixUp() {
     if (HomeDirectory[0] == 'B' || HomeDirectory[0] == 'b') HomeDirectory[0] = 'A';
 }
 
-// Until vesk.cfg is read: what a missing file gives.
-void defaultSettings() {
-    std::memset(Settings, 0, sizeof *Settings);
-    std::memset(WindowTable, 0, windowTableBlockSize);
-    std::memset(EntryTableBlock, 0, entryTableBlockSize);
-    if (Adapter.adapterClass != 0) {
-        Settings->extendedLines = 1;
-    } else {
-        Settings->colourScheme = Adapter.monochrome ? 16 : 13;
-    }
-    ConfigState = 0;
-}
-
 void storeShellWorkingDirectory() {
     char dir[dosMaxCurrentDir + 1];
     int drive = dosGetDrive();
@@ -138,6 +128,15 @@ void storeShellWorkingDirectory() {
     char full[dosMaxPath + 4];
     std::snprintf(full, sizeof full, "%c:\\%s", 'A' + drive, dir);
     copyCut(Settings->ShellWorkingDirectory, sizeof Settings->ShellWorkingDirectory, full, 68);
+}
+
+void prepareWindows() {
+    if (Settings->lockOnEntry && Settings->password[0] != 0) Settings->desktopLocked = 1;
+    composeStatusText();
+    recountMenuWindows();
+    // The accessories start their own state here as they arrive; locked
+    // windows become icons with the locks.
+    redraw();
 }
 
 }  // namespace
@@ -166,16 +165,20 @@ int desktopMain(int argc, const char* const* argv) {
         return 2;
     }
     pcSetTerminateHandler(terminateBySignal);
-    defaultSettings();
-    ViewportTop = 0;
+    installDialogHooks();
+    installFixedMenus();
+    bindEntryBlocks();
+    loadConfiguration();
+    int viewport = ViewportTop;
     setVideoMode(Settings->colourScheme, Settings->extendedLines != 0);
-    ViewportTop = Settings->viewportTop;
+    ViewportTop = viewport;
     if (ViewportTop < 0 || ViewportTop > shadowRows - 1 - ScreenRows) ViewportTop = 0;
     setMouseWindow(0, 0, screenColumns, ScreenRows);
     RedrawLevel = redrawAll;
     if (!ReturnMode) storeShellWorkingDirectory();
-    composeStatusText();
-    redraw();
+    prepareWindows();
+    if (ConfigState == -1) repairConfiguration();
+    if (ConfigState == 0) offerSampleConfiguration();
     runMainLoop();
     return 0;
 }

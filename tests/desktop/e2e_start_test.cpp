@@ -36,8 +36,7 @@ TEST(DesktopStart, TheClockRunsByItself) {
 
 TEST(DesktopStart, AltKeysScrollTheViewport) {
     DesktopRun run;
-    ASSERT_EQ(run.start(), 0);
-    ASSERT_TRUE(ok(run.waitReady()));
+    ASSERT_TRUE(ok(run.startEmpty()));
     struct Step {
         const char* key;
         int line;
@@ -80,8 +79,7 @@ TEST(DesktopStart, KillTermAlsoRestoresTheTerminal) {
 
 TEST(DesktopStart, FiftyLinesInATallEnoughTerminal) {
     DesktopRun run;
-    ASSERT_EQ(run.start(50), 0);
-    ASSERT_TRUE(ok(run.waitReady()));
+    ASSERT_TRUE(ok(run.startEmpty(50)));
     EXPECT_EQ(run.row(49).rfind(" Line = 1 ", 0), 0u);
     ASSERT_TRUE(run.session.key("Alt-PgDn"));
     EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 26 ", 0) == 0; }, 2000, "half a screen down")));

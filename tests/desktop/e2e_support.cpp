@@ -83,3 +83,18 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vect
     waitpid(pid, &result.status, 0);
     return result;
 }
+
+vesk::pty::Outcome DesktopRun::answerSampleQuestion(bool yes) {
+    vesk::pty::Outcome asked = session.wait_text("Create sample configuration?", 5000);
+    if (!asked) return asked;
+    session.key(yes ? "Enter" : "Esc");
+    return session.wait_for([this] { return !session.screen().contains("Create sample configuration?"); }, 3000,
+                            "the question to close");
+}
+
+vesk::pty::Outcome DesktopRun::startEmpty(int rows, int cols, std::vector<std::string> env) {
+    if (start(rows, cols, env) != 0) return vesk::pty::Outcome{false, session.error()};
+    vesk::pty::Outcome ready = waitReady();
+    if (!ready) return ready;
+    return answerSampleQuestion(false);
+}

@@ -22,6 +22,10 @@ struct DesktopRun {
     int start(int rows = 25, int cols = 80, std::vector<std::string> env = {}, std::vector<std::string> args = {},
               const std::string& primaryText = "user@host:~$ ");
     vesk::pty::Outcome waitReady(int timeoutMs = 5000);
+    // A first start asks whether to create the sample configuration.
+    vesk::pty::Outcome answerSampleQuestion(bool yes);
+    // waitReady, then no to the sample question: an empty desktop.
+    vesk::pty::Outcome startEmpty(int rows = 25, int cols = 80, std::vector<std::string> env = {});
     std::string row(int r) { return session.screen().row_text(r); }
     int rows() const { return rows_; }
 

@@ -62,6 +62,13 @@ class WineSession:
     # -- set-up and tear-down -------------------------------------------
 
     def start(self):
+        try:
+            self._start()
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self):
         self._start_display()
         self.env = dict(os.environ)
         self.env.update({
@@ -76,8 +83,10 @@ class WineSession:
         self._make_prefix()
         self.server = subprocess.Popen(["wineserver", "-f", "-p"], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The first program also brings up Wine's own services.
-        self.probe("windows")
+        # The first program brings up Wine's own services, which live on with
+        # its standard handles: give them none of ours.
+        subprocess.run(["wine", "c:\\vesk\\vprobe.exe", "windows"], env=self.env, timeout=120,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _start_display(self):
         read_end, write_end = os.pipe()
@@ -159,7 +168,7 @@ class WineSession:
 
     def start_program(self, name, cwd_dos):
         process = subprocess.Popen(["wine", "c:\\vesk\\" + name], cwd=self.host_path(cwd_dos), env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(process)
         return process
 
@@ -171,7 +180,8 @@ class WineSession:
     def run_probe(self, *args, timeout=60):
         """(exit code, output, errors) of one probe command."""
         result = subprocess.run(["wine", "c:\\vesk\\vprobe.exe"] + [str(a) for a in args], env=self.env,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                timeout=timeout)
         return (result.returncode, result.stdout.decode("latin-1").replace("\r\n", "\n"),
                 result.stderr.decode("latin-1").strip())
 
@@ -211,9 +221,6 @@ class Window:
     def wait_gone(self, seconds=10):
         self._probe("gone", seconds)
 
-    def exists(self):
-        return self.session.run_probe("wait", self.class_name, self.title, 0)[0] == 0
-
     def items(self, control):
         """[(text, low, high, selected)] of a list or combo box."""
         rows = []
@@ -248,10 +255,6 @@ class Window:
     def rect(self, control=0):
         return tuple(int(v) for v in self._probe("rect", control).split())
 
-    def font(self, control):
-        height, name = self._probe("fontheight", control).strip().split(" ", 1)
-        return int(height), name
-
     def click(self, control):
         self._probe("click", control)
 
@@ -269,6 +272,17 @@ class Window:
 
     def press(self, control):
         self._probe("press", control)
+
+    def syscommand(self, code):
+        self._probe("syscommand", code)
+
+    def state(self):
+        """(visible, iconic)"""
+        visible, iconic = self._probe("state").split()
+        return int(visible), int(iconic)
+
+    def move(self, x, y):
+        self._probe("move", x, y)
 
     def select_all(self, control):
         self._probe("select-all", control)

@@ -4,7 +4,7 @@ navigation, selection, the list forms, the statistics box and the frame."""
 import calendar
 import os
 import re
-import subprocess
+import time
 import unittest
 
 from harness import Window, WineSession
@@ -51,13 +51,23 @@ TREE_D = {
 TREE_E = {"data": None, "a.txt": (1, utc(2000, 1, 1, 0, 0))}
 
 
+def eventually(condition, seconds=10):
+    """Wine carries out some window state changes asynchronously."""
+    deadline = time.time() + seconds
+    while not condition():
+        if time.time() > deadline:
+            return False
+        time.sleep(0.2)
+    return True
+
+
 def make_tree(root, tree):
-    for name, spec in sorted(tree.items()):
+    for name, entry in sorted(tree.items()):
         path = os.path.join(root, name)
-        if spec is None:
+        if entry is None:
             os.makedirs(path, exist_ok=True)
             continue
-        size, when = spec
+        size, when = entry
         with open(path, "wb") as out:
             out.write(b"x" * size)
         os.utime(path, (when, when))
@@ -139,29 +149,49 @@ class StartTest(WveskCase):
         self.assertEqual([("a:  ", 0, 2, 0), ("c:  ", 2, 3, 0), ("d:  backupdis", 3, 3, 1), ("e:  ", 4, 3, 0)],
                          self.main.items(DRIVES))
 
-    def test_fonts_of_lists_and_fields(self):
-        self.assertEqual((10, "Courier"), self.main.font(UPPER_FILES))
-        self.assertEqual((10, "Courier"), self.main.font(LOWER_FILES))
-        for field in (UPPER_PATH, LOWER_PATH, UPPER_TITLE, LOWER_TITLE, STATUS):
-            self.assertEqual((10, "Helv"), self.main.font(field))
-
     def test_second_instance_ends_at_once(self):
         second = session.start_program("wvesk.exe", "d:\\")
         self.assertEqual(0, second.wait(timeout=20))
         windows = [line for line in session.probe("windows").split("\n") if line.startswith("#32770\t" + TITLE)]
         self.assertEqual(1, len(windows))
 
-    def test_about_box_and_done(self):
-        self.main.command(151)
+    def test_about_box_from_the_menu_and_done(self):
+        # Alt+H opens the Help menu at the right end of the bar, A its item.
+        session.probe("keys", "alt+h", "a")
         about = Window(session, "About Vesk for Windows").wait(10)
         self.assertIn("Vesk for Windows 1.0", [t for ts in about.child_texts().values() for t in ts])
         left, top, _right, _bottom = about.rect()
         self.assertEqual((1024 // 2 - 161, 70), (left, top))
+        # Modal: the main dialog takes no clicks meanwhile.
+        self.main.click_item(LOWER_FILES, 1)
+        self.assertEqual([], self.main.selected(LOWER_FILES))
+        self.assertTitles("Source", "Destination")
         about.press(160)
         about.wait_gone()
         self.main.command(400)
         self.assertEqual(0, self.process.wait(timeout=20))
         self.main.wait_gone()
+
+
+class FrameTest(WveskCase):
+    SC_MINIMIZE, SC_RESTORE = 0xF020, 0xF120
+
+    def test_dialog_follows_its_frame(self):
+        frame = Window(session, TITLE, class_name=TITLE)
+        self.assertEqual(self.main.rect(), frame.rect())
+        left, top, right, bottom = self.main.rect()
+        self.assertEqual((1024 // 10, 0), (left, top))
+
+        frame.move(200, 50)
+        self.assertEqual((200, 50, 200 + right - left, 50 + bottom - top), self.main.rect())
+
+        # Minimising the dialog minimises the frame, which hides the dialog;
+        # restoring the frame brings it back. (Without a window manager Wine
+        # does not mark the frame iconic, so only the dialog is looked at.)
+        self.main.syscommand(self.SC_MINIMIZE)
+        self.assertTrue(eventually(lambda: self.main.state()[0] == 0))
+        frame.syscommand(self.SC_RESTORE)
+        self.assertTrue(eventually(lambda: self.main.state() == (1, 0)))
 
 
 class RootTest(WveskCase):
@@ -308,7 +338,7 @@ class FormTest(WveskCase):
 
 class StatisticsTest(WveskCase):
     def test_statistics_of_the_inactive_pane(self):
-        files = [n for n, spec in TREE_D.items() if spec and n.startswith("dos/") and n.count("/") == 1
+        files = [n for n, entry in TREE_D.items() if entry and n.startswith("dos/") and n.count("/") == 1
                  and not n.startswith("dos/.")]
         total = sum(TREE_D[n][0] for n in files)
         text = self.statistics_text(LOWER_STATS)

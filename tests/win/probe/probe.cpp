@@ -18,6 +18,9 @@
 //   vprobe choose CLASS TITLE ID N         select combo line N as a user does
 //                                          (selection, then CBN_SELCHANGE)
 //   vprobe command CLASS TITLE ID          post WM_COMMAND ID to the window
+//   vprobe syscommand CLASS TITLE CODE     post WM_SYSCOMMAND CODE (decimal)
+//   vprobe state CLASS TITLE               "visible iconic" flags, 0 or 1
+//   vprobe move CLASS TITLE X Y            move the window (keeps its size)
 //   vprobe press CLASS TITLE ID            BM_CLICK a button
 //   vprobe select-all CLASS TITLE ID       select every line of a multiple-
 //                                          selection list, without notice
@@ -25,7 +28,6 @@
 //                                          enter space tab esc up down left
 //                                          right home end, with alt+ ctrl+
 //                                          shift+ in front
-//   vprobe fontheight CLASS TITLE ID       height of the control's font
 // A CLASS or TITLE of "-" matches any.
 #include <windows.h>
 
@@ -269,6 +271,21 @@ int main(int argc, char** argv)
             Sleep(50);
         }
     }
+    if (strcmp(command, "state") == 0) {
+        HWND top = FindTop(className, title);
+        if (top == nullptr)
+            return Fail("window not found");
+        printf("%d %d\n", IsWindowVisible(top) ? 1 : 0, IsIconic(top) ? 1 : 0);
+        return 0;
+    }
+    if (strcmp(command, "move") == 0) {
+        HWND top = FindTop(className, title);
+        if (top == nullptr || argc < 6)
+            return Fail("window not found");
+        SetWindowPos(top, nullptr, atoi(argv[4]), atoi(argv[5]), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(300);
+        return 0;
+    }
     if (strcmp(command, "texts") == 0) {
         HWND top = FindTop(className, title);
         if (top == nullptr)
@@ -280,6 +297,22 @@ int main(int argc, char** argv)
     if (argc < 5)
         return Usage();
     int id = atoi(argv[4]);
+    if (strcmp(command, "command") == 0) {
+        HWND top = FindTop(className, title);
+        if (top == nullptr)
+            return Fail("window not found");
+        PostMessageA(top, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        Sleep(200);
+        return 0;
+    }
+    if (strcmp(command, "syscommand") == 0) {
+        HWND top = FindTop(className, title);
+        if (top == nullptr)
+            return Fail("window not found");
+        PostMessageA(top, WM_SYSCOMMAND, (WPARAM)id, 0);
+        Sleep(300);
+        return 0;
+    }
     HWND target = FindTarget(className, title, id);
     if (target == nullptr)
         return Fail("window or control not found");
@@ -300,14 +333,6 @@ int main(int argc, char** argv)
         RECT r;
         GetWindowRect(target, &r);
         printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
-        return 0;
-    }
-    if (strcmp(command, "fontheight") == 0) {
-        HFONT font = (HFONT)SendMessageA(target, WM_GETFONT, 0, 0);
-        LOGFONTA info = {};
-        if (font == nullptr || !GetObjectA(font, sizeof info, &info))
-            return Fail("no font");
-        printf("%ld %s\n", info.lfHeight, info.lfFaceName);
         return 0;
     }
     if (strcmp(command, "click") == 0) {
@@ -341,12 +366,6 @@ int main(int argc, char** argv)
         if (SendMessageA(target, CB_SETCURSEL, line, 0) == CB_ERR)
             return Fail("no such line");
         SendMessageA(GetParent(target), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)target);
-        return 0;
-    }
-    if (strcmp(command, "command") == 0) {
-        HWND top = FindTop(className, title);
-        PostMessageA(top, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        Sleep(200);
         return 0;
     }
     if (strcmp(command, "select-all") == 0) {

@@ -1,0 +1,271 @@
+#include "console/dialog_internal.h"
+
+#include "console/screen.h"
+
+#include <cstring>
+
+const DialogProfile desktopDialogs = {true, true, true, true};
+const DialogProfile installerDialogs = {false, false, false, false};
+DialogProfile ActiveDialogs = desktopDialogs;
+DialogHooks DialogCallbacks = {};
+bool DeferredFullCopy = false;
+bool ChooseAtOnce = false;
+KeyCode DialogEndKey = 0;
+
+namespace {
+
+bool inChain(const DialogForm* form, const DialogField* field) {
+    for (const DialogField* f = form->first; f != nullptr; f = f->next)
+        if (f == field) return true;
+    return false;
+}
+
+void sizePickList(DialogForm* form) {
+    DialogField* listField = nullptr;
+    DialogField* button = nullptr;
+    for (DialogField* f = form->first; f != nullptr; f = f->next) {
+        if (f->type == fieldList && listField == nullptr) listField = f;
+        if (f->type == fieldButton && button == nullptr) button = f;
+    }
+    if (listField == nullptr || listField->data.list == nullptr) return;
+    ListRecord* list = listField->data.list;
+    int titleLength = form->titles[0] != nullptr ? static_cast<int>(std::strlen(form->titles[0])) : 0;
+    int w = titleLength > 3 ? titleLength + 8 : 12;
+    const char* text = list->text != nullptr ? list->text : "";
+    for (int n = 0;; n++) {
+        int length;
+        int start = findLine(text, n, &length);
+        if (start < 0) break;
+        int shown;
+        listDisplayedText(text + start, length, &shown);
+        if (shown + 7 > w) w = shown + 7;
+    }
+    if (w > 60) w = 60;
+    int lines = list->position.lineCount;
+    form->width = static_cast<int16_t>(w);
+    listField->dx = list->dx = 2;
+    listField->dy = list->dy = 3;
+    list->width = static_cast<int16_t>(w - 4);
+    list->position.selected = 0;
+    list->position.firstVisible = 0;
+    if (button != nullptr) button->dx = static_cast<int16_t>((w - 6) / 2);
+    if (lines + 13 < ScreenRows) {
+        form->height = static_cast<int16_t>(lines + 6);
+        list->position.visibleRows = lines > 0 ? lines : 1;
+        list->scrollBar = false;
+        if (button != nullptr) button->dy = static_cast<int16_t>(lines + 4);
+    } else {
+        form->height = static_cast<int16_t>(ScreenRows - 6);
+        list->position.visibleRows = ScreenRows - 13;
+        list->scrollBar = true;
+        if (button != nullptr) button->dy = static_cast<int16_t>(ScreenRows - 8);
+        ChooseAtOnce = false;
+    }
+}
+
+// Editing prepares the text fields (line feed, cursor, capacity); a form
+// only shown leaves the callers' texts as they are.
+void layoutForm(DialogForm* form, bool focusFirst, bool editing) {
+    for (DialogField* f = form->first; f != nullptr; f = f->next) {
+        if (editing && f->type == fieldText && f->data.text != nullptr) prepareTextField(f->data.text);
+        if (f->type == fieldList && f->data.list != nullptr) prepareList(f->data.list);
+    }
+    if (form->flags & formPickList) sizePickList(form);
+    // A form never outgrows the screen, so that its box stays whole.
+    if (form->width > screenColumns) form->width = screenColumns;
+    if (form->width < 2) form->width = 2;
+    if (form->height > ScreenRows) form->height = static_cast<int16_t>(ScreenRows);
+    if (form->height < 2) form->height = 2;
+    form->x = static_cast<int16_t>((screenColumns - form->width) / 2);
+    form->y = static_cast<int16_t>((ScreenRows - form->height) / 2 + ViewportTop);
+    if (focusFirst || !inChain(form, form->current)) form->current = form->first;
+}
+
+void confineMouse(const DialogForm* form) {
+    setMouseWindow(form->x + 1, form->y - ViewportTop + 1, form->width - 2, form->height - 2);
+}
+
+void showHelp(DialogRun* run) {
+    // The help box goes over the screen as it was without the form.
+    restoreVisible();
+    copyFullScreen();
+    DialogCallbacks.showHelp(run->helpTopic);
+    restoreVisible();
+    copyFullScreen();
+}
+
+int buttonKey(DialogRun* run, DialogField* field, KeyCode key) {
+    switch (key) {
+    case ' ':
+        return endRun(run, field->value);
+    case keyRight:
+    case keyDown:
+        focusNext(run->form);
+        return 0;
+    case keyUp:
+    case keyLeft:
+        focusPrevious(run->form);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int checkBoxKey(DialogRun* run, DialogField* field, KeyCode key) {
+    switch (key) {
+    case ' ':
+        if (field->data.check != nullptr && field->data.check->value != nullptr)
+            *field->data.check->value = static_cast<int16_t>((*field->data.check->value + 1) % 2);
+        focusNext(run->form);
+        return 0;
+    case keyRight:
+    case keyDown:
+        focusNext(run->form);
+        return 0;
+    case keyUp:
+    case keyLeft:
+        focusPrevious(run->form);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int handleKey(DialogRun* run, KeyCode key) {
+    DialogForm* form = run->form;
+    switch (key) {
+    case keyTab:
+        focusNext(form);
+        return 0;
+    case keyShiftTab:
+        focusPrevious(form);
+        return 0;
+    case keyEsc:
+        run->escaped = true;
+        return endRun(run, 1);
+    case keyF1:
+    case keyMouseRightPressed:
+        if (run->helpTopic > 0 && ActiveDialogs.helpKeys && DialogCallbacks.showHelp != nullptr) showHelp(run);
+        return 0;
+    case keyF10:
+        if (!ActiveDialogs.exitKey) return 0;
+        if (DialogCallbacks.exitLocked != nullptr && DialogCallbacks.exitLocked())
+            beep();
+        else if (DialogCallbacks.exitProgram != nullptr)
+            DialogCallbacks.exitProgram();
+        return 0;
+    case keyEnter:
+        return enterKey(run);
+    case keyMouseLeftReleased:
+        return mouseRelease(run);
+    default:
+        break;
+    }
+    DialogField* field = form->current;
+    if (field == nullptr) return 0;
+    switch (field->type) {
+    case fieldButton:
+        return buttonKey(run, field, key);
+    case fieldCheckBox:
+        return checkBoxKey(run, field, key);
+    case fieldText:
+        return textFieldKey(run, field, key);
+    case fieldList:
+        return listKey(run, field, key);
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+int endRun(DialogRun* run, int value) {
+    run->ended = true;
+    run->endValue = value;
+    return 1;
+}
+
+void focusNext(DialogForm* form) {
+    DialogField* next = form->current != nullptr ? form->current->next : nullptr;
+    form->current = next != nullptr ? next : form->first;
+}
+
+void focusPrevious(DialogForm* form) {
+    DialogField* previous = nullptr;
+    DialogField* last = nullptr;
+    for (DialogField* f = form->first; f != nullptr; f = f->next) {
+        if (f->next == form->current && form->current != form->first) previous = f;
+        last = f;
+    }
+    form->current = previous != nullptr ? previous : last;
+}
+
+int enterKey(DialogRun* run) {
+    DialogField* field = run->form->current;
+    if (field == nullptr) return 0;
+    if (field->value != 0) return endRun(run, field->value);
+    if (field->type == fieldCheckBox) {
+        focusNext(run->form);
+        return 0;
+    }
+    if (field->type == fieldText) return textFieldEnter(run, field);
+    return 0;
+}
+
+int runDialogForm(DialogForm* form, int helpTopic) {
+    if (form == nullptr) return 0;
+    DialogRun run = {form, helpTopic, ActiveDialogs.fileNameRules && (form->flags & formFileNames) != 0, false, false, 0};
+    bool keepScreen = (form->flags & formKeepsScreen) != 0;
+    if (!keepScreen) {
+        saveVisible();
+        saveCursor();
+    }
+    layoutForm(form, !keepScreen, true);
+    confineMouse(form);
+    drawForm(form);
+    if (DialogCallbacks.requestFullRedraw != nullptr) DialogCallbacks.requestFullRedraw();
+
+    if (form->first == nullptr) {
+        DialogEndKey = readKey();
+        run.ended = true;
+        run.endValue = 1;
+    }
+    while (!run.ended) {
+        KeyCode key = readKey();
+        DialogEndKey = key;
+        if (handleKey(&run, key) != 0) break;
+        drawForm(form);
+    }
+
+    if (!run.escaped) {
+        for (DialogField* f = form->first; f != nullptr; f = f->next)
+            if (f->type == fieldText && f->data.text != nullptr) cleanTextField(f->data.text);
+    }
+    ChooseAtOnce = false;
+    if (!keepScreen) {
+        setMouseWindow(0, 0, screenColumns, ScreenRows);
+        restoreCursor();
+        restoreVisible();
+        copyFullScreen();
+    }
+    return run.escaped ? 0 : run.endValue - 1;
+}
+
+int runDialog(int form, int helpTopic) {
+    DialogForm* f = dialogForm(form);
+    if (f == nullptr) return 0;
+    return runDialogForm(f, helpTopic);
+}
+
+void showDialogForm(DialogForm* form) {
+    if (form == nullptr) return;
+    layoutForm(form, (form->flags & formKeepsScreen) == 0, false);
+    drawForm(form);
+}
+
+void showDialog(int form) { showDialogForm(dialogForm(form)); }
+
+void endKeptDialog() {
+    setMouseWindow(0, 0, screenColumns, ScreenRows);
+    hideCursor();
+}

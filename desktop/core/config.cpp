@@ -1,0 +1,121 @@
+#include "desktop/core/config.h"
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "desktop/core/desktop_settings.h"
+#include "desktop/core/desktop_state.h"
+#include "desktop/core/window_table.h"
+#include "desktop/menus/entries.h"
+#include "platform/dos/dos.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int readBlock(void* buffer, int length, int32_t offset) {
+    char path[dosMaxPath + 16];
+    configurationPath(path, sizeof path);
+    int handle;
+    if (dosOpen(path, dosOpenRead, &handle) != 0) return -1;
+    int64_t position;
+    uint32_t got = 0;
+    int result = -1;
+    if (dosSeek(handle, offset, dosSeekSet, &position) == 0 && position == offset &&
+        dosRead(handle, buffer, static_cast<uint32_t>(length), &got) == 0 && got == static_cast<uint32_t>(length))
+        result = 0;
+    dosClose(handle);
+    return result;
+}
+
+int writeBlock(const void* buffer, int length, int32_t offset) {
+    char path[dosMaxPath + 16];
+    configurationPath(path, sizeof path);
+    int handle;
+    // Opened for update, created when missing, never truncated: the
+    // definitions behind the fixed blocks stay where they are.
+    int error = dosOpen(path, dosOpenReadWrite, &handle);
+    if (error == dosErrFileNotFound) error = dosCreateNew(path, 0, &handle);
+    if (error != 0) return -1;
+    int64_t position;
+    uint32_t done = 0;
+    int result = -1;
+    if (dosSeek(handle, offset, dosSeekSet, &position) == 0 && position == offset &&
+        dosWrite(handle, buffer, static_cast<uint32_t>(length), &done) == 0 && done == static_cast<uint32_t>(length))
+        result = 0;
+    if (dosClose(handle) != 0) result = -1;
+    return result;
+}
+
+void readOrDie(void* buffer, int length, int32_t offset) {
+    if (readBlock(buffer, length, offset) != 0 && ConfigState != -1) configurationFatal();
+}
+
+void writeOrDie(const void* buffer, int length, int32_t offset) {
+    if (writeBlock(buffer, length, offset) != 0) configurationFatal();
+}
+
+}  // namespace
+
+void configurationPath(char* out, int size) {
+    size_t n = std::strlen(HomeDirectory);
+    const char* separator = (n > 0 && HomeDirectory[n - 1] == '\\') ? "" : "\\";
+    std::snprintf(out, static_cast<size_t>(size), "%s%svesk.cfg", HomeDirectory, separator);
+}
+
+void configurationFatal() {
+    stopConsole();
+    std::fputs("Unable to process vesk.cfg\n", stderr);
+    std::exit(0);
+}
+
+void loadConfiguration() {
+    ConfigState = -1;
+    bool settingsRead = readBlock(Settings, settingsBlockSize, settingsOffset) == 0;
+    bool windowsRead = settingsRead && readBlock(WindowTable, windowTableBlockSize, windowTableOffset) == 0;
+    if (windowsRead) {
+        if (readBlock(EntryTable, entryTableBlockSize, entryTableOffset) == 0) {
+            ConfigState = 1;
+        } else {
+            std::memset(EntryTable, 0, entryTableBlockSize);
+            ConfigState = -1;
+        }
+    } else {
+        std::memset(Settings, 0, settingsBlockSize);
+        std::memset(WindowTable, 0, windowTableBlockSize);
+        std::memset(EntryTable, 0, entryTableBlockSize);
+        if (Adapter.adapterClass != 0) {
+            Settings->extendedLines = 1;
+        } else {
+            Settings->colourScheme = static_cast<int16_t>(Adapter.monochrome ? 16 : 13);
+        }
+        ConfigState = 0;
+    }
+    ViewportTop = Settings->viewportTop;
+}
+
+void saveSettingsAndWindows() {
+    Settings->viewportTop = static_cast<int16_t>(ViewportTop);
+    writeOrDie(Settings, settingsBlockSize, settingsOffset);
+    writeOrDie(WindowTable, windowTableBlockSize, windowTableOffset);
+}
+
+void saveSettings() { writeOrDie(Settings, settingsBlockSize, settingsOffset); }
+void saveWindows() { writeOrDie(WindowTable, windowTableBlockSize, windowTableOffset); }
+void saveEntries() { writeOrDie(EntryTable, entryTableBlockSize, entryTableOffset); }
+
+void readDefinition(uint8_t* buffer, int length, int32_t offset) { readOrDie(buffer, length, offset); }
+
+void writeDefinition(const uint8_t* buffer, int length, int32_t offset) { writeOrDie(buffer, length, offset); }
+
+int32_t freeDefinitionSpace(int length) {
+    for (int32_t o = definitionsOffset;; o += definitionUnit) {
+        bool overlaps = false;
+        for (int i = 0; i < entryTableSize && EntryTable[i].inUse && !overlaps; i++) {
+            int32_t start = EntryTable[i].offset, end = start + EntryTable[i].length;
+            overlaps = o < end && start < o + length;
+        }
+        if (!overlaps) return o;
+    }
+}

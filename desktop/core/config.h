@@ -1,0 +1,38 @@
+// vesk.cfg: the settings, the window table, the entry table and the entry
+// definitions, each an exact image at a fixed offset of one file in the
+// home directory. The file is written block by block and never shortened.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t settingsOffset = 0;
+constexpr int32_t windowTableOffset = 1508;
+constexpr int32_t entryTableOffset = 2756;
+constexpr int32_t definitionsOffset = 24260;
+
+// Reads the three blocks (with the fallbacks for a missing or short file)
+// and sets ConfigState and ViewportTop.
+void loadConfiguration();
+
+void saveSettingsAndWindows();  // with ViewportTop stored first
+void saveSettings();
+void saveWindows();
+void saveEntries();
+void readDefinition(uint8_t* buffer, int length, int32_t offset);
+void writeDefinition(const uint8_t* buffer, int length, int32_t offset);
+// The lowest offset from 24260 in steps of 256 whose `length` bytes
+// overlap no definition of an entry in use.
+int32_t freeDefinitionSpace(int length);
+
+// The home directory's vesk.cfg as a DOS path.
+void configurationPath(char* out, int size);
+
+// A failed write, or a failed read once loaded: the end of the program.
+[[noreturn]] void configurationFatal();
+
+// Start-up with a damaged file (ConfigState -1) or without one (0).
+void repairConfiguration();
+void offerSampleConfiguration();
+
+// "Configuration" in the Layout menu.
+void desktopOptions();

@@ -1,0 +1,4 @@
+// What the desktop lends the dialog engine: help, leaving, the bars.
+#pragma once
+
+void installDialogHooks();

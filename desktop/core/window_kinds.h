@@ -1,0 +1,17 @@
+// What each window kind does with the desktop's events: its content
+// drawing, keys, mouse and size changes. A kind whose part is missing
+// leaves its entries empty and shows an empty client area.
+#pragma once
+
+#include "console/input.h"
+
+struct WindowKindHandlers {
+    void (*drawContent)(int slot, int column, int row, int width, int height);
+    void (*handleKey)(KeyCode key);
+    void (*mousePress)(int column, int row);    // client coordinates
+    void (*mouseRelease)(int column, int row);  // client coordinates
+    void (*relayout)(int slot);
+};
+
+constexpr int windowKindCount = 6;
+extern WindowKindHandlers KindHandlers[windowKindCount];

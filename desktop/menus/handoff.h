@@ -1,0 +1,7 @@
+// The batch files that carry the desktop through a program launch.
+#pragma once
+
+// Creates $vesk.bat in the home directory unless it exists.
+void writeRestartBatch();
+// Writes the $zq.bat that only returns to the shell's working directory.
+void writeClosingBatch();

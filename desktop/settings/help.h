@@ -1,0 +1,4 @@
+// Context help from vesk.hlp.
+#pragma once
+
+void helpShowTopic(int topic);
