@@ -56,10 +56,15 @@ void resetMouseEvents() {
 
 void consoleMouseEvent(uint16_t condition, int, int x, int y) {
     if (condition & pcMouseMoved) {
+        // 8 mickeys to a cell, as 8 pixels: the pixel distance is the count.
+        Mouse.mickeysY += y - Mouse.pixelY;
         Mouse.pixelX = x;
         Mouse.pixelY = y;
     }
     if (condition & pcMouseLeftPressed) {
+        // Motion is measured from the press: moving to where one clicks
+        // is not a drag.
+        Mouse.mickeysY = 0;
         Mouse.pixelX = x;
         Mouse.pixelY = y;
         Mouse.leftHeld = true;
@@ -131,8 +136,9 @@ int inputPending() {
 
 int mouseMotion() {
     if (!Mouse.present) return 0;
-    int dx, dy;
-    pcMouseMotion(&dx, &dy);
+    pcPump();
+    int dy = Mouse.mickeysY;
+    Mouse.mickeysY = 0;
     return dy;
 }
 

@@ -70,6 +70,7 @@ struct MouseState {
     bool present;
     bool leftHeld;
     int pixelX, pixelY;  // last pointer position
+    int mickeysY;        // vertical motion since the last press or query
     int eventColumn;     // position of the last button event (text cells)
     int eventRow;
     int windowColumn, windowRow, windowWidth, windowHeight;

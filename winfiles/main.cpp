@@ -46,6 +46,9 @@ static int CreateMainDialog(void)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
+    // An empty floppy drive must fail quietly, not ask the user to insert
+    // a disk: the panes simply stay where they were.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
     ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
     ProgramInstance = instance;

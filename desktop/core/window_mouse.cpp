@@ -37,7 +37,6 @@ void scrollByMotion(int mickeys) {
 // is held; a press without movement asks which window to focus.
 void desktopDrag() {
     bool moved = false;
-    mouseMotion();
     for (;;) {
         int m = mouseMotion();
         if (m != 0) {

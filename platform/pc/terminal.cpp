@@ -15,8 +15,10 @@ namespace {
 
 // What the program switches on, and the exact sequence that switches it
 // off again. modifyOtherKeys level 1 lets Ctrl-Tab and friends through.
-constexpr char enterModes[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1002h\x1b[?1006h\x1b[>4;1m\x1b[H\x1b[2J";
-constexpr char leaveModes[] = "\x1b[>4m\x1b[?1006l\x1b[?1002l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Every pointer motion is reported (1003): the desktop can follow the
+// mouse with no button held.
+constexpr char enterModes[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h\x1b[>4;1m\x1b[H\x1b[2J";
+constexpr char leaveModes[] = "\x1b[>4m\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 struct TerminalState {
     bool open;

@@ -177,6 +177,8 @@ int signalFd();  // the self-pipe's read end
 uint64_t signalsTake();
 void signalsDrain();
 bool signalTerminationPending(int* sig);  // SIGTERM or SIGHUP arrived
+// Whether Ctrl-C (SIGINT) arrived since the last call.
+bool signalInterruptTake();
 // Restores the default dispositions and an empty mask (in a child).
 void signalsResetForChild();
 

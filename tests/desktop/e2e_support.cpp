@@ -1,6 +1,7 @@
 #include "e2e_support.h"
 
 #include <cstdlib>
+#include <new>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -28,6 +29,9 @@ DesktopRun::~DesktopRun() {
 int DesktopRun::start(int rows, int cols, std::vector<std::string> env, std::vector<std::string> args,
                       const std::string& primaryText) {
     rows_ = rows;
+    // A session runs one program: a restart gets a fresh one.
+    session.~Session();
+    new (&session) vesk::pty::Session();
     vesk::pty::Launch l;
     l.program = VESK_BINARY;
     l.args = args;

@@ -46,6 +46,8 @@ TREE_D = {
     "dos/util/x.txt": (5, utc(1999, 9, 9, 9, 9)),
     "dos/.hidden": (7, utc(1999, 9, 9, 9, 9)),
     "tools": None,
+    "tools/Long Directory Name": None,
+    "tools/Release Notes.text": (321, utc(2002, 2, 2, 2, 2)),
     "many": None,
 }
 TREE_E = {"data": None, "a.txt": (1, utc(2000, 1, 1, 0, 0))}
@@ -233,7 +235,6 @@ class NavigationTest(WveskCase):
             (2, "d:\\dos\\util", None),  # the listed directory itself: nothing
             (1, "d:\\dos", [("d:\\", 0, 11, 0), ("dos", 1, 12, 0), ("util", 2, 10, 0)]),
             (0, "d:\\", [("d:\\", 0, 12, 0), ("dos", 1, 10, 0), ("many", 1, 10, 0), ("tools", 1, 10, 0)]),
-            (3, "d:\\tools", [("d:\\", 0, 11, 0), ("tools", 1, 12, 0)]),
         ]
         for line, path, tree in steps:
             before = self.main.items(UPPER_TREE)
@@ -241,8 +242,27 @@ class NavigationTest(WveskCase):
             self.assertEqual(path, self.main.text(UPPER_PATH))
             self.assertEqual(tree or [row[:3] + (0,) for row in before],
                              [row[:3] + (0,) for row in self.main.items(UPPER_TREE)])
-        self.assertEqual({("  ", 9)}, self.file_lines(UPPER_FILES))
+        self.assertEqual({("autoexec.bat", 14), ("dos", 10), ("tools", 10), ("many", 10)},
+                         self.file_lines(UPPER_FILES))
         self.assertEqual("d:\\dos", self.main.text(LOWER_PATH))
+
+    def test_long_names_show_as_short_names(self):
+        self.main.click_item(UPPER_TREE, 0, double=True)
+        self.main.click_item(UPPER_TREE, 3, double=True)
+        self.assertEqual("d:\\tools", self.main.text(UPPER_PATH))
+        tree = self.main.items(UPPER_TREE)
+        self.assertEqual([("d:\\", 0, 11, 0), ("tools", 1, 12, 0)], tree[:2])
+        self.assertEqual(3, len(tree))
+        self.assertRegex(tree[2][0], r"^long~\w{3}$")
+        self.assertEqual((2, 10), tree[2][1:3])
+        files = self.file_lines(UPPER_FILES)
+        self.assertEqual({("  ", 9), (tree[2][0], 10)}, {f for f in files if f[1] != 13})
+        texts = [t for t, code in files if code == 13]
+        self.assertEqual(1, len(texts))
+        self.assertRegex(texts[0], r"^rele~\w{3}\.tex$")
+
+        self.main.click_item(UPPER_TREE, 2, double=True)
+        self.assertEqual("d:\\tools\\" + tree[2][0], self.main.text(UPPER_PATH))
 
     def test_util_lists_its_subdirectories_in_the_file_list(self):
         self.main.click_item(LOWER_TREE, 2, double=True)

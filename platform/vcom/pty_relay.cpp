@@ -1,0 +1,244 @@
+// A program on its own pseudo-terminal, passed through to the real one:
+// what it writes goes to the terminal and into the screen image, what the
+// user types goes to it, and a resize of the terminal reaches it.
+#include "platform/vcom/vcom.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// How long output may still come after the program ended, from
+// grandchildren that keep the pty open.
+constexpr int lingerMs = 100;
+
+int64_t nowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+struct Relay {
+    int master;
+    pid_t pid;
+    bool childDone;
+    bool masterOpen;
+    bool inputOpen;
+    bool lastInputNewline;
+    int status;
+    int64_t giveUpAt;
+    char eofChar;
+    char pending[4096];  // typed bytes the program has not taken yet
+    size_t pendingLength;
+    size_t pendingOffset;
+};
+
+void tryReap(Relay* r) {
+    if (r->childDone) return;
+    int status = 0;
+    pid_t got;
+    do got = waitpid(r->pid, &status, WNOHANG);
+    while (got < 0 && errno == EINTR);
+    if (got == r->pid) {
+        r->childDone = true;
+        r->status = status;
+        r->giveUpAt = nowMs() + lingerMs;
+    }
+}
+
+void followResize(Relay* r) {
+    int rows = 0, columns = 0;
+    if (!terminalSize(&rows, &columns)) return;
+    winsize ws = {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_xpixel = static_cast<unsigned short>(columns * 8);
+    ws.ws_ypixel = static_cast<unsigned short>(rows * 16);
+    // The kernel tells the program's foreground group (SIGWINCH).
+    ioctl(r->master, TIOCSWINSZ, &ws);
+    imageResize(rows, columns);
+}
+
+void handleSignals(Relay* r) {
+    uint64_t bits = signalsTake();
+    auto has = [bits](int sig) { return (bits & (uint64_t{1} << sig)) != 0; };
+    if (has(SIGWINCH)) followResize(r);
+    // The program leads its own session: its process group is its pid.
+    const int passed[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+    for (int sig : passed)
+        if (has(sig) && !r->childDone) kill(-r->pid, sig);
+    if (has(SIGCHLD)) tryReap(r);
+}
+
+void readProgramOutput(Relay* r) {
+    static char buffer[65536];
+    // Bounded, so that typing still gets through to a chatty program.
+    for (int chunk = 0; chunk < 16; chunk++) {
+        ssize_t n = read(r->master, buffer, sizeof buffer);
+        if (n > 0) {
+            writeAll(STDOUT_FILENO, buffer, static_cast<size_t>(n));
+            imageFeed(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        // EIO: every holder of the slave side has closed it.
+        r->masterOpen = false;
+        tryReap(r);
+        return;
+    }
+}
+
+void writePendingInput(Relay* r) {
+    while (r->pendingOffset < r->pendingLength) {
+        ssize_t n = write(r->master, r->pending + r->pendingOffset, r->pendingLength - r->pendingOffset);
+        if (n > 0) {
+            r->pendingOffset += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (n < 0 && errno != EAGAIN) r->pendingOffset = r->pendingLength;  // nobody to take it
+            return;
+        }
+    }
+}
+
+void readUserInput(Relay* r) {
+    ssize_t n = read(STDIN_FILENO, r->pending, sizeof r->pending);
+    if (n > 0) {
+        r->pendingLength = static_cast<size_t>(n);
+        r->pendingOffset = 0;
+        r->lastInputNewline = r->pending[n - 1] == '\n';
+        return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    r->inputOpen = false;
+    if (vcom.stdinTty) return;
+    // The end of piped input reaches the program as a terminal's end of
+    // file: after a partial line it takes two.
+    r->pending[0] = r->eofChar;
+    r->pending[1] = r->eofChar;
+    r->pendingLength = r->lastInputNewline ? 1 : 2;
+    r->pendingOffset = 0;
+}
+
+void relayLoop(Relay* r) {
+    int sfd = signalFd();
+    while (r->masterOpen || !r->childDone) {
+        pollfd fds[3];
+        int count = 0;
+        int masterIndex = -1, inputIndex = -1;
+        fds[count++] = {sfd, POLLIN, 0};
+        bool pendingInput = r->pendingOffset < r->pendingLength;
+        if (r->masterOpen) {
+            masterIndex = count;
+            fds[count++] = {r->master, static_cast<short>(POLLIN | (pendingInput ? POLLOUT : 0)), 0};
+        }
+        if (r->inputOpen && r->masterOpen && !pendingInput) {
+            inputIndex = count;
+            fds[count++] = {STDIN_FILENO, POLLIN, 0};
+        }
+        int timeout = -1;
+        if (r->childDone) {
+            int64_t left = r->giveUpAt - nowMs();
+            if (left <= 0) break;
+            timeout = static_cast<int>(left);
+        }
+        int ready = poll(fds, static_cast<nfds_t>(count), timeout);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        if (fds[0].revents != 0) handleSignals(r);
+        if (masterIndex >= 0 && fds[masterIndex].revents != 0) {
+            if (fds[masterIndex].revents & (POLLIN | POLLHUP | POLLERR)) readProgramOutput(r);
+            if (r->masterOpen && (fds[masterIndex].revents & POLLOUT)) writePendingInput(r);
+        }
+        if (inputIndex >= 0 && fds[inputIndex].revents != 0) readUserInput(r);
+    }
+    if (!r->childDone) {
+        int status = 0;
+        while (waitpid(r->pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        r->status = status;
+        r->childDone = true;
+    }
+}
+
+}  // namespace
+
+int ptyRun(VcomSpawn* s, int* exitCode) {
+    int rows = 25, columns = 80;
+    terminalSize(&rows, &columns);
+    imageResize(rows, columns);
+    winsize ws = {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_xpixel = static_cast<unsigned short>(columns * 8);
+    ws.ws_ypixel = static_cast<unsigned short>(rows * 16);
+    // The program gets the user's own terminal modes (erase character and
+    // the rest); with piped input it must not echo it.
+    termios modes;
+    bool haveModes = terminalRememberedModes(&modes);
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, haveModes ? &modes : nullptr, &ws) != 0) return -1;
+    termios slaveModes;
+    char eofChar = 4;
+    if (tcgetattr(slave, &slaveModes) == 0) {
+        eofChar = static_cast<char>(slaveModes.c_cc[VEOF]);
+        if (!vcom.stdinTty) {
+            slaveModes.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+            tcsetattr(slave, TCSANOW, &slaveModes);
+        }
+    }
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        close(master);
+        close(slave);
+        return -1;
+    }
+    imageSetReplyFd(vcom.stdinTty ? -1 : master);
+    signalsDrain();
+    terminalRaw();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, STDIN_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        dup2(slave, STDERR_FILENO);
+        childExec(s, report[1]);
+    }
+    close(slave);
+    close(report[1]);
+    int result = 0;
+    Relay r = {};
+    r.master = master;
+    r.pid = pid;
+    r.masterOpen = true;
+    r.inputOpen = true;
+    r.lastInputNewline = true;
+    r.eofChar = eofChar;
+    if (pid < 0) {
+        close(report[0]);
+        result = -1;
+    } else {
+        int execError = childReport(report[0]);
+        relayLoop(&r);
+        if (execError != 0) result = execError;
+    }
+    terminalRestore();
+    imageSetReplyFd(-1);
+    close(master);
+    if (result == 0) *exitCode = WIFSIGNALED(r.status) ? 128 + WTERMSIG(r.status) : WEXITSTATUS(r.status);
+    return result;
+}

@@ -1,0 +1,193 @@
+// Finding the program a command word names, as DOS finds it: the current
+// directory first, then PATH, trying .COM, .EXE and .BAT in that order; and
+// telling what kind of program a host file is.
+#include "platform/dos/dos.h"
+#include "platform/vcom/vcom.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* dosExtensions[] = {".COM", ".EXE", ".BAT"};
+
+bool endsWithCaseless(const char* text, const char* end) {
+    size_t a = std::strlen(text), b = std::strlen(end);
+    return a >= b && strcasecmp(text + a - b, end) == 0;
+}
+
+bool isRegularFile(const char* host) {
+    struct stat st;
+    return stat(host, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A candidate in a DOS directory ("" is the current one): 0 and its host
+// path when it exists as a file.
+int findDosCandidate(const char* dir, const char* name, char* host, size_t hostSize) {
+    char path[vcomLineMax];
+    size_t dirLength = std::strlen(dir);
+    bool joined = dirLength == 0 || dir[dirLength - 1] == '\\' || dir[dirLength - 1] == ':';
+    if (std::snprintf(path, sizeof path, "%s%s%s", dir, joined ? "" : "\\", name) >= static_cast<int>(sizeof path))
+        return -1;
+    uint8_t attrs = 0;
+    if (dosGetAttributes(path, &attrs) != dosOk || (attrs & (dosAttrDirectory | dosAttrVolume)) != 0) return -1;
+    if (dosToHostPath(path, host, hostSize) != dosOk) return -1;
+    return isRegularFile(host) ? 0 : -1;
+}
+
+// The same in a host directory of a Linux PATH: the name as typed or in
+// lower case, as Linux files are usually named.
+int findHostCandidate(const char* dir, const char* name, char* host, size_t hostSize) {
+    char lower[vcomLineMax];
+    size_t n = 0;
+    for (; name[n] && n + 1 < sizeof lower; n++)
+        lower[n] = (name[n] >= 'A' && name[n] <= 'Z') ? static_cast<char>(name[n] - 'A' + 'a') : name[n];
+    lower[n] = 0;
+    const char* forms[] = {lower, name};
+    for (const char* form : forms) {
+        if (std::snprintf(host, hostSize, "%s/%s", dir, form) >= static_cast<int>(hostSize)) continue;
+        if (isRegularFile(host)) return 0;
+    }
+    return -1;
+}
+
+// Kinds a found file may have for the name it was found by.
+bool acceptable(uint8_t kind, bool extensionless) {
+    if (kind == kindNotFound) return false;
+    if (extensionless) return kind == kindNative || kind == kindWindows;
+    return true;
+}
+
+}  // namespace
+
+uint8_t classifyHostFile(const char* host) {
+    if (endsWithCaseless(host, ".bat")) return kindBatch;
+    int fd = open(host, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return access(host, X_OK) == 0 ? kindNative : kindNotFound;
+    uint8_t head[64];
+    ssize_t n = read(fd, head, sizeof head);
+    uint8_t kind = kindUnknown;
+    if (n >= 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') {
+        kind = kindNative;
+    } else if (n >= 2 && head[0] == '#' && head[1] == '!') {
+        kind = kindNative;
+    } else if (n >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'))) {
+        kind = kindDosOnly;
+        if (n >= 0x40) {
+            uint32_t peOffset = static_cast<uint32_t>(head[0x3C]) | static_cast<uint32_t>(head[0x3D]) << 8 |
+                                static_cast<uint32_t>(head[0x3E]) << 16 | static_cast<uint32_t>(head[0x3F]) << 24;
+            uint8_t signature[4];
+            if (pread(fd, signature, sizeof signature, static_cast<off_t>(peOffset)) == 4 &&
+                std::memcmp(signature, "PE\0\0", 4) == 0)
+                kind = kindWindows;
+        }
+    }
+    close(fd);
+    return kind;
+}
+
+int splitPathVariable(const char* value, char* storage, size_t storageSize, char** entries, int maxEntries,
+                      bool* dosForm) {
+    *dosForm = false;
+    if (value == nullptr || *value == 0 || storageSize == 0) return 0;
+    char first = value[0] >= 'a' && value[0] <= 'z' ? static_cast<char>(value[0] - 'a' + 'A') : value[0];
+    *dosForm = std::strchr(value, ';') != nullptr || (first >= 'A' && first <= 'Z' && value[1] == ':');
+    char separator = *dosForm ? ';' : ':';
+    size_t length = std::strlen(value);
+    if (length >= storageSize) length = storageSize - 1;
+    std::memcpy(storage, value, length);
+    storage[length] = 0;
+    int count = 0;
+    char* p = storage;
+    while (count < maxEntries) {
+        char* end = std::strchr(p, separator);
+        if (end != nullptr) *end = 0;
+        while (*p == ' ') p++;
+        if (*p != 0) entries[count++] = p;
+        if (end == nullptr) break;
+        p = end + 1;
+    }
+    return count;
+}
+
+int resolveCommand(const char* word, VcomResolved* out) {
+    out->kind = kindNotFound;
+    out->host[0] = 0;
+    if (word[0] == 0 || std::strpbrk(word, "*?/") != nullptr || word[0] == '.' || word[0] == '~') return -1;
+
+    // The directory part: up to the last backslash, or a bare "X:".
+    char dir[vcomLineMax];
+    const char* name = word;
+    const char* slash = std::strrchr(word, '\\');
+    if (slash != nullptr) name = slash + 1;
+    else if (word[0] != 0 && word[1] == ':') name = word + 2;
+    size_t dirLength = static_cast<size_t>(name - word);
+    if (dirLength >= sizeof dir || *name == 0) return -1;
+    std::memcpy(dir, word, dirLength);
+    dir[dirLength] = 0;
+
+    const char* dot = std::strrchr(name, '.');
+    char candidates[4][vcomLineMax];
+    bool extensionless[4] = {false, false, false, false};
+    int candidateCount = 0;
+    if (dot != nullptr) {
+        if (!endsWithCaseless(name, ".com") && !endsWithCaseless(name, ".exe") && !endsWithCaseless(name, ".bat"))
+            return -1;
+        std::snprintf(candidates[candidateCount++], vcomLineMax, "%s", name);
+    } else {
+        for (const char* ext : dosExtensions) std::snprintf(candidates[candidateCount++], vcomLineMax, "%s%s", name, ext);
+        std::snprintf(candidates[candidateCount], vcomLineMax, "%s", name);
+        extensionless[candidateCount++] = true;
+    }
+
+    char host[vcomPathMax];
+    // The current directory, or the one the word names.
+    for (int c = 0; c < candidateCount; c++) {
+        if (findDosCandidate(dir, candidates[c], host, sizeof host) != 0) continue;
+        uint8_t kind = classifyHostFile(host);
+        if (!acceptable(kind, extensionless[c])) continue;
+        out->kind = kind;
+        std::snprintf(out->host, sizeof out->host, "%s", host);
+        return 0;
+    }
+    if (dirLength > 0) return -1;
+
+    // Then PATH, with extensions only: Linux programs there are the host
+    // shell's business.
+    char storage[4096];
+    char* entries[64];
+    bool dosForm = false;
+    int count = splitPathVariable(std::getenv("PATH"), storage, sizeof storage, entries, 64, &dosForm);
+    for (int e = 0; e < count; e++) {
+        for (int c = 0; c < candidateCount; c++) {
+            if (extensionless[c]) continue;
+            bool found = entries[e][0] == '/' ? findHostCandidate(entries[e], candidates[c], host, sizeof host) == 0
+                                              : findDosCandidate(entries[e], candidates[c], host, sizeof host) == 0;
+            if (!found) continue;
+            uint8_t kind = classifyHostFile(host);
+            if (!acceptable(kind, false)) continue;
+            out->kind = kind;
+            std::snprintf(out->host, sizeof out->host, "%s", host);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+bool onHostPath(const char* name, char* found, size_t foundSize) {
+    char storage[4096];
+    char* entries[64];
+    bool dosForm = false;
+    int count = splitPathVariable(std::getenv("PATH"), storage, sizeof storage, entries, 64, &dosForm);
+    if (dosForm) return false;
+    for (int e = 0; e < count; e++) {
+        if (std::snprintf(found, foundSize, "%s/%s", entries[e], name) >= static_cast<int>(foundSize)) continue;
+        if (isRegularFile(found) && access(found, X_OK) == 0) return true;
+    }
+    return false;
+}

@@ -1,0 +1,317 @@
+#include "e2e_support.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using vesk::pty::MouseAction;
+using vesk::pty::Outcome;
+
+// The sample configuration: A Programs, B DOS Shell, C Editor, D File
+// Manager, with the DOS shell in front.
+class SampleDesktop : public testing::Test {
+protected:
+    DesktopRun run;
+    void SetUp() override {
+        ASSERT_EQ(run.start(), 0) << run.session.error();
+        ASSERT_TRUE(ok(run.waitReady()));
+        ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
+        ASSERT_TRUE(ok(waitTitle("DOS Shell")));
+    }
+    Outcome waitTitle(const std::string& title) {
+        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; }, 3000,
+                                    "the focused window " + title);
+    }
+    // Focus a window with F5 and its letter.
+    void focus(char letter, const std::string& title) {
+        ASSERT_TRUE(run.session.key("F5"));
+        ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?", 3000)));
+        run.session.type(std::string(1, letter));
+        ASSERT_TRUE(run.session.key("Enter"));
+        ASSERT_TRUE(ok(waitTitle(title)));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("Switch window focus to?"); },
+                                            3000, "the picker to close")));
+    }
+    int viewportTop() {
+        std::string status = run.row(24);
+        size_t at = status.find("Line = ");
+        return at == std::string::npos ? -1 : std::stoi(status.substr(at + 7)) - 1;
+    }
+    // The texts of the open menu box whose items start at this column.
+    std::vector<std::string> menuItems(int column, int width) {
+        std::vector<std::string> items;
+        for (int r = 2; r < 24; r++) {
+            std::string cells = run.session.screen().text(r, column - 3, width);
+            std::string text = run.session.screen().text(r, column, width - 5);
+            // The box's bottom edge ends the list.
+            if (cells.find("\xe2\x94\x94") == 0 || cells.find("\xe2\x97\xa2") == 0) break;
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            items.push_back(text);
+        }
+        return items;
+    }
+    Outcome waitMenuOpen(const std::string& firstItem) {
+        return run.session.wait_for([&] { return run.session.screen().contains(firstItem); }, 3000, firstItem);
+    }
+};
+
+TEST_F(SampleDesktop, TheFileMenuFollowsTheFocusedWindow) {
+    struct Case {
+        char letter;
+        const char* title;
+        std::vector<std::string> items;
+    } cases[] = {
+        {'B', "DOS Shell", {"Clear history", "Run history   F3", "shutdoWn      F9", "eXit program  F10"}},
+        {'C', "Editor", {"Open file     F4", "List history  F3", "shutdoWn      F9", "eXit program  F10"}},
+        {'A', "Programs", {"shutdoWn      F9", "eXit program  F10"}},
+        {'D',
+         "File Manager",
+         {"Attribute     A-A", "Copy files    A-C", "clOne files   A-O", "Delete files  A-D", "Edit file     A-E",
+          "meNu program  A-N", "Move files    A-M", "Print files   A-P", "Rename file   A-R", "rUn program   A-U",
+          "Sort by", "Verify", "shutdoWn      F9", "eXit program  F10"}},
+    };
+    for (const Case& c : cases) {
+        focus(c.letter, c.title);
+        ASSERT_TRUE(run.session.key("Alt-F"));
+        ASSERT_TRUE(ok(waitMenuOpen("shutdoWn")));
+        EXPECT_EQ(menuItems(5, 23), c.items) << c.title << "\n" << run.session.screen().dump();
+        ASSERT_TRUE(run.session.key("Esc"));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("shutdoWn"); }, 3000, "closed")));
+    }
+}
+
+TEST_F(SampleDesktop, TheLayoutMenuAndItsNeighbours) {
+    ASSERT_TRUE(run.session.key("Alt-L"));
+    ASSERT_TRUE(ok(waitMenuOpen("Setup windows")));
+    EXPECT_EQ(menuItems(11, 23), (std::vector<std::string>{"Lock desktop   F8", "Setup windows", "Menu entries",
+                                                            "Configuration", "Design/colors", "Password"}));
+    ASSERT_TRUE(run.session.key("Right"));
+    ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
+    EXPECT_EQ(menuItems(54, 21), (std::vector<std::string>{"Move", "Size", "Focus        F5", "Next        TAB",
+                                                            "Previous  S-TAB", "Icon", "Restore", "Zoom"}));
+    ASSERT_TRUE(run.session.key("Right"));
+    ASSERT_TRUE(ok(waitMenuOpen("Index")));
+    ASSERT_TRUE(run.session.key("Right"));  // wraps to File
+    ASSERT_TRUE(ok(waitMenuOpen("shutdoWn")));
+    ASSERT_TRUE(run.session.key("Esc"));
+}
+
+TEST_F(SampleDesktop, SubmenusOpenBesideTheirParentsSelection) {
+    ASSERT_TRUE(run.session.key("Alt-L"));
+    ASSERT_TRUE(ok(waitMenuOpen("Setup windows")));
+    run.session.type("s");  // Setup windows: a submenu beside it
+    ASSERT_TRUE(ok(waitMenuOpen("Remove window")));
+    // Layout box at column 8, width 23: the submenu at 8 + 23 - 2 = 29,
+    // one row below the parent's selected item (row 3).
+    EXPECT_EQ(run.session.screen().text(4, 32, 10), "Add window");
+    run.session.type("a");  // Add window: only Calculator, Calendar and Menu remain
+    ASSERT_TRUE(ok(waitMenuOpen("cAlculator")));
+    EXPECT_TRUE(run.session.screen().contains("Calendar"));
+    EXPECT_FALSE(run.session.screen().contains("File manager"));
+    run.session.type("a");  // hot letter a: cAlculator, not Calendar
+    ASSERT_TRUE(ok(waitTitle("Calculator")));
+}
+
+TEST_F(SampleDesktop, KeyboardMoveAndSize) {
+    focus('A', "Programs");
+    int top = viewportTop();
+    ASSERT_TRUE(run.session.key("Alt-W"));
+    ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
+    run.session.type("m");
+    ASSERT_TRUE(ok(run.session.wait_text("Move at (2,3)", 3000)));
+    run.session.keys("Right Right Right Down Down");
+    ASSERT_TRUE(ok(run.session.wait_text("Move at (5,5)", 3000)));
+    ASSERT_TRUE(run.session.key("Enter"));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().text(6 - top, 19, 12) == "A - Programs"; }, 3000,
+                                        "the window at its new place")));
+    ASSERT_TRUE(run.session.key("Alt-W"));
+    ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
+    run.session.type("s");
+    ASSERT_TRUE(ok(run.session.wait_text("Size at (40,12)", 3000)));
+    run.session.keys("Left Left Up Esc");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).find("Line =") != std::string::npos; }, 3000, "done")));
+    EXPECT_EQ(run.session.screen().text(6 - top, 19, 12), "A - Programs") << "Esc keeps the size";
+}
+
+TEST_F(SampleDesktop, MouseDragMovesAndTheCornerResizes) {
+    focus('A', "Programs");
+    int top = viewportTop();
+    int row = 3 - top;  // the top frame edge on screen
+    run.session.mouse(MouseAction::press, 20, row);
+    run.session.mouse(MouseAction::drag, 25, row + 1);
+    run.session.mouse(MouseAction::drag, 30, row + 2);
+    ASSERT_TRUE(ok(run.session.wait_text("Move at (12,5)", 3000)));
+    run.session.mouse(MouseAction::release, 30, row + 2);
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().text(row + 3, 26, 12) == "A - Programs"; }, 3000,
+                                        "the window dragged")));
+    // Bottom-right corner: now at (12 + 39, 5 + 11).
+    int cornerRow = 16 - top;
+    run.session.mouse(MouseAction::press, 51, cornerRow);
+    run.session.mouse(MouseAction::drag, 55, cornerRow + 2);
+    ASSERT_TRUE(ok(run.session.wait_text("Size at (44,14)", 3000)));
+    run.session.mouse(MouseAction::release, 55, cornerRow + 2);
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().text(6 - top, 28, 12) == "A - Programs"; }, 3000,
+                                        "the title centred in the wider frame")));
+}
+
+TEST_F(SampleDesktop, IconRestoreAndZoom) {
+    ASSERT_TRUE(run.session.key("Alt-W"));
+    ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
+    run.session.type("i");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("B - DOS Shell"); }, 3000, "an icon")));
+    EXPECT_TRUE(run.session.screen().contains("B - DOS"));
+    ASSERT_TRUE(run.session.key("Enter"));
+    ASSERT_TRUE(ok(run.session.wait_text("B - DOS Shell", 3000)));
+    ASSERT_TRUE(run.session.key("Alt-W"));
+    ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
+    run.session.type("z");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cell(0, 1).ch == 0x25A0u; }, 3000, "zoomed mark")));
+    EXPECT_EQ(run.session.screen().cell(12, 40).ch, static_cast<uint32_t>(' ')) << "the viewport is the window";
+    EXPECT_FALSE(run.session.screen().contains("B - DOS Shell"));
+    run.session.click(1, 0);  // the mark toggles back
+    ASSERT_TRUE(ok(run.session.wait_text("B - DOS Shell", 3000)));
+    EXPECT_EQ(run.session.screen().cell(0, 1).ch, 0x2261u);
+}
+
+TEST_F(SampleDesktop, DesignCascadeChangesTheLookAndItStaysAfterARestart) {
+    ASSERT_TRUE(run.session.key("Alt-L"));
+    ASSERT_TRUE(ok(waitMenuOpen("Setup windows")));
+    run.session.type("d");
+    ASSERT_TRUE(ok(waitMenuOpen("Metallic")));
+    run.session.type("s");  // Standard
+    ASSERT_TRUE(ok(waitMenuOpen("25 line mode")));
+    run.session.type("2");
+    ASSERT_TRUE(ok(waitMenuOpen("Cyan on blue")));
+    run.session.type("c");
+    // Scheme 14: the desktop is light shade in bright blue.
+    auto shaded = [&] {
+        auto c = run.session.screen().cell(23, 0);
+        return c.ch == 0x2591u && c.fg.index == 12;
+    };
+    ASSERT_TRUE(ok(run.session.wait_for(shaded, 3000, "the new scheme")));
+    ASSERT_TRUE(run.session.key("F10"));
+    ASSERT_TRUE(run.session.wait_exit(5000).exited);
+    ASSERT_EQ(run.start(), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    EXPECT_TRUE(ok(run.session.wait_for(shaded, 3000, "the scheme after a restart")));
+    EXPECT_FALSE(run.session.screen().contains("Create sample configuration?"));
+    EXPECT_NE(run.row(0).find("DOS Shell"), std::string::npos) << "the same window in front";
+}
+
+TEST_F(SampleDesktop, WindowsStayWhereTheyWereMovedAfterARestart) {
+    focus('A', "Programs");
+    ASSERT_TRUE(run.session.key("Alt-W"));
+    ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
+    run.session.type("m");
+    ASSERT_TRUE(ok(run.session.wait_text("Move at (2,3)", 3000)));
+    run.session.keys("Right Right Enter");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).find("Line =") != std::string::npos; }, 3000, "done")));
+    ASSERT_TRUE(run.session.key("F10"));
+    ASSERT_TRUE(run.session.wait_exit(5000).exited);
+    ASSERT_EQ(run.start(), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    ASSERT_TRUE(ok(waitTitle("Programs")));
+    int top = viewportTop();
+    EXPECT_EQ(run.session.screen().text(4 - top, 18, 12), "A - Programs");
+}
+
+TEST(EmptyDesktop, AClickOnTheDesktopOpensTheFocusPickerOnlyWithWindows) {
+    DesktopRun run;
+    ASSERT_TRUE(ok(run.startEmpty()));
+    run.session.click(40, 12);
+    EXPECT_TRUE(ok(run.session.wait_quiet(200, 2000)));
+    EXPECT_FALSE(run.session.screen().contains("Switch window focus to?")) << "no windows: nothing to pick";
+    // The Window menu still works with nothing in it.
+    ASSERT_TRUE(run.session.key("Alt-W"));
+    ASSERT_TRUE(ok(run.session.wait_text("Previous  S-TAB", 3000)));
+    run.session.type("m");
+    EXPECT_TRUE(ok(run.session.wait_quiet(200, 2000)));
+    EXPECT_TRUE(run.session.screen().contains("Vesk Desktop 1.0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleDesktop, AClickOnTheDesktopOpensTheFocusPicker) {
+    run.session.click(70, 20);
+    ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?", 3000)));
+    EXPECT_TRUE(run.session.screen().contains("B - DOS Shell")) << "the focused window first";
+    ASSERT_TRUE(run.session.key("Esc"));
+}
+
+TEST_F(SampleDesktop, DraggingTheDesktopScrollsIt) {
+    int before = viewportTop();
+    ASSERT_GT(before, 2);
+    run.session.mouse(MouseAction::press, 70, 20);
+    run.session.mouse(MouseAction::drag, 70, 21);  // 8 mickeys down: 4 rows up on 25 lines
+    run.session.mouse(MouseAction::release, 70, 21);
+    std::string want = " Line = " + std::to_string(before + 1 - 4) + " ";
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(want, 0) == 0; }, 3000, want)));
+    EXPECT_FALSE(run.session.screen().contains("Switch window focus to?")) << "the mouse moved: no picker";
+}
+
+TEST_F(SampleDesktop, F9SavesAndSaysSo) {
+    ASSERT_TRUE(run.session.key("F9"));
+    ASSERT_TRUE(ok(run.session.wait_text("Buffers saved ... Shutdown computer now", 3000)));
+    EXPECT_TRUE(run.session.screen().contains("Press any key to continue"));
+    ASSERT_TRUE(run.session.key("Enter"));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("Buffers saved"); }, 3000, "gone")));
+    EXPECT_TRUE(run.session.screen().contains("B - DOS Shell")) << "the desktop as it was";
+}
+
+TEST(TallDesktop, SwitchingBetween50And25LinesWorksLive) {
+    DesktopRun run;
+    ASSERT_EQ(run.start(50), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    ASSERT_TRUE(ok(run.answerSampleQuestion(false)));
+    EXPECT_EQ(run.row(49).rfind(" Line = 1 ", 0), 0u);
+    ASSERT_TRUE(run.session.key("Alt-End"));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 100 ", 0) == 0; }, 3000, "bottom")));
+    ASSERT_TRUE(run.session.key("Alt-L"));
+    ASSERT_TRUE(ok(run.session.wait_text("Design/colors", 3000)));
+    run.session.type("d");
+    ASSERT_TRUE(ok(run.session.wait_text("Metallic", 3000)));
+    run.session.type("m");
+    ASSERT_TRUE(ok(run.session.wait_text("50 line mode", 3000)));
+    run.session.type("2");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000, "25 lines at the top")));
+    run.session.key("Alt-L");
+    ASSERT_TRUE(ok(run.session.wait_text("Design/colors", 3000)));
+    run.session.keys("d m 5");
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 1 ", 0) == 0; }, 3000, "50 lines again")));
+}
+
+TEST(PlainAdapter, OnlyThreeStylesAndNoLineModes) {
+    DesktopRun run;
+    ASSERT_TRUE(ok(run.startEmpty(25, 80, {"VESK_ADAPTER=cga"})));
+    // A fresh configuration on a plain colour card is scheme 13.
+    EXPECT_EQ(run.session.screen().cell(10, 10).ch, 0x2592u);
+    ASSERT_TRUE(run.session.key("Alt-L"));
+    ASSERT_TRUE(ok(run.session.wait_text("Design/colors", 3000)));
+    run.session.type("d");
+    ASSERT_TRUE(ok(run.session.wait_text("Austere", 3000)));
+    EXPECT_FALSE(run.session.screen().contains("Metallic"));
+    EXPECT_FALSE(run.session.screen().contains("Rounded"));
+    run.session.type("p");  // Parallel: straight to the colours
+    ASSERT_TRUE(ok(run.session.wait_text("Grey on blue", 3000)));
+    EXPECT_FALSE(run.session.screen().contains("line mode"));
+    run.session.type("g");  // scheme 11: solid dark grey fill
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cell(10, 10).ch == 0x2588u; }, 3000, "scheme 11")));
+}
+
+TEST(MonochromeScreen, EveryStyleGivesAMonochromeScheme) {
+    DesktopRun run;
+    ASSERT_TRUE(ok(run.startEmpty(50, 80, {"VESK_ADAPTER=mono"})));
+    EXPECT_EQ(run.row(49).rfind(" Line = 1 ", 0), 0u);
+    ASSERT_TRUE(run.session.key("Alt-L"));
+    ASSERT_TRUE(ok(run.session.wait_text("Design/colors", 3000)));
+    run.session.keys("d a 2");  // Austere, 25 lines: scheme 8, light shade
+    EXPECT_TRUE(ok(run.session.wait_for(
+        [&] { return run.row(24).rfind(" Line = 1 ", 0) == 0 && run.session.screen().cell(10, 10).ch == 0x2591u; }, 3000,
+        "scheme 8")));
+    EXPECT_FALSE(run.session.screen().contains("Blue on cyan")) << "no colour sets on a monochrome screen";
+}
+
+}  // namespace
