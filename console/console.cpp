@@ -16,6 +16,7 @@ AdapterInfo Adapter;
 ConsoleProfile ActiveConsole = desktopConsole;
 uint8_t DosScreenText[dosScreenRows * 80];
 uint8_t VideoModeChanged = 0;
+void (*ScreenFitChanged)() = nullptr;
 
 namespace {
 // Palette register 6 carries the rounded schemes' own colour.

@@ -48,6 +48,10 @@ void restoreDosScreen(int n);
 // Fills the BIOS keyboard buffer with exactly these keystrokes.
 void stuffKeys(const uint16_t* keystrokes, int count);
 
+// Called (from readKey) when the terminal's size changed so that the mode
+// last set should be set again: a taller mode fits now, or no longer fits.
+extern void (*ScreenFitChanged)();
+
 // Set while a mode change is pending a glyph reload.
 extern uint8_t VideoModeChanged;
 void reloadGlyphs();

@@ -40,26 +40,20 @@ int labelRole(const DialogField* field, bool focused) {
 void drawTextCells(const DialogForm* form, const TextFieldRecord* field) {
     setTextRole(roleEditText);
     const char* text = field->text != nullptr ? field->text : "";
-    const char* line = text;
+    int length;
+    int start = findLine(text, 0, &length);
     for (int r = 0; r < field->rows; r++) {
-        // Characters of this row's line, or none past the last line.
-        int length = 0;
-        if (line != nullptr) {
-            const char* end = std::strchr(line, '\n');
-            length = end != nullptr ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
-        }
+        // Past the last line the rows are blank.
+        int characters = start >= 0 ? length : 0;
         if (moveTo(form->x + field->dx, form->y + field->dy + r)) {
             int room = screenColumns - Output.column;
             for (int c = 0; c < field->columns && c < room; c++) {
                 uint8_t ch = ' ';
-                if (c < length) ch = field->masked ? '*' : static_cast<uint8_t>(line[c]);
+                if (c < characters) ch = field->masked ? '*' : static_cast<uint8_t>(text[start + c]);
                 putCharacter(ch);
             }
         }
-        if (line != nullptr) {
-            const char* end = std::strchr(line, '\n');
-            line = (end != nullptr && end[1] != 0) ? end + 1 : nullptr;
-        }
+        if (start >= 0) start = nextLine(text, start, length, &length);
     }
 }
 
@@ -83,13 +77,7 @@ void drawList(const DialogForm* form, const ListRecord* list, bool focused) {
                 putCharacter(ch);
             }
         }
-        // On to the next line.
-        const char* next = text + start + length;
-        start = (*next == '\n' && next[1] != 0) ? static_cast<int>(next + 1 - text) : -1;
-        if (start >= 0) {
-            const char* end = std::strchr(text + start, '\n');
-            length = end != nullptr ? static_cast<int>(end - (text + start)) : static_cast<int>(std::strlen(text + start));
-        }
+        start = nextLine(text, start, length, &length);
     }
     if (list->scrollBar)
         drawScrollBar(form->x + list->dx + list->width, form->y + list->dy, p.visibleRows, p.selected, p.lineCount,

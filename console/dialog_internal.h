@@ -59,6 +59,8 @@ int listKey(DialogRun* run, DialogField* field, KeyCode key);
 int listClick(DialogRun* run, DialogField* field, int column, int row);
 // Offset of line n in the text, or -1; its length without the line feed.
 int findLine(const char* text, int n, int* length);
+// The line after the one at start (of that length): its offset or -1.
+int nextLine(const char* text, int start, int length, int* nextLength);
 
 // --- mouse ----------------------------------------------------------------
 

@@ -4,6 +4,11 @@
 
 namespace {
 
+int lengthFrom(const char* line) {
+    const char* end = std::strchr(line, '\n');
+    return end != nullptr ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
+}
+
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 // The character a line is found by: its first, after an opening quote.
@@ -18,16 +23,14 @@ int findHotLine(const ListRecord* list, int c) {
     const char* text = list->text;
     int selected = list->position.selected;
     int before = -1;
-    int n = 0;
-    for (const char* line = text; *line != 0; n++) {
-        const char* end = std::strchr(line, '\n');
-        int length = end != nullptr ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
-        if (hotCharacter(line, length) == c) {
+    int length;
+    int start = findLine(text, 0, &length);
+    for (int n = 0; start >= 0; n++) {
+        if (hotCharacter(text + start, length) == c) {
             if (n > selected) return n;
             if (before < 0) before = n;
         }
-        if (end == nullptr) break;
-        line = end + 1;
+        start = nextLine(text, start, length, &length);
     }
     return before;
 }
@@ -56,19 +59,21 @@ int countLines(const char* text) {
     return n;
 }
 
+int nextLine(const char* text, int start, int length, int* nextLength) {
+    *nextLength = 0;
+    const char* end = text + start + length;
+    if (*end != '\n' || end[1] == 0) return -1;
+    *nextLength = lengthFrom(end + 1);
+    return static_cast<int>(end + 1 - text);
+}
+
 int findLine(const char* text, int n, int* length) {
     *length = 0;
-    if (text == nullptr || n < 0) return -1;
-    const char* line = text;
-    for (int i = 0; i < n; i++) {
-        const char* end = std::strchr(line, '\n');
-        if (end == nullptr) return -1;
-        line = end + 1;
-    }
-    if (*line == 0) return -1;
-    const char* end = std::strchr(line, '\n');
-    *length = end != nullptr ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
-    return static_cast<int>(line - text);
+    if (text == nullptr || n < 0 || *text == 0) return -1;
+    int start = 0;
+    *length = lengthFrom(text);
+    for (int i = 0; i < n && start >= 0; i++) start = nextLine(text, start, *length, length);
+    return start;
 }
 
 int lineOfText(const char* text, int n, char* buffer, int size) {

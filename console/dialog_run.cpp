@@ -32,10 +32,8 @@ void sizePickList(DialogForm* form) {
     int titleLength = form->titles[0] != nullptr ? static_cast<int>(std::strlen(form->titles[0])) : 0;
     int w = titleLength > 3 ? titleLength + 8 : 12;
     const char* text = list->text != nullptr ? list->text : "";
-    for (int n = 0;; n++) {
-        int length;
-        int start = findLine(text, n, &length);
-        if (start < 0) break;
+    int length;
+    for (int start = findLine(text, 0, &length); start >= 0; start = nextLine(text, start, length, &length)) {
         int shown;
         listDisplayedText(text + start, length, &shown);
         if (shown + 7 > w) w = shown + 7;
@@ -71,10 +69,11 @@ void layoutForm(DialogForm* form, bool focusFirst, bool editing) {
         if (f->type == fieldList && f->data.list != nullptr) prepareList(f->data.list);
     }
     if (form->flags & formPickList) sizePickList(form);
-    // A form never outgrows the screen, so that its box stays whole.
+    // A form never outgrows the rows between menu bar and status line, so
+    // that its box stays whole and every redraw of it reaches the screen.
     if (form->width > screenColumns) form->width = screenColumns;
     if (form->width < 2) form->width = 2;
-    if (form->height > ScreenRows) form->height = static_cast<int16_t>(ScreenRows);
+    if (form->height > ScreenRows - 2) form->height = static_cast<int16_t>(ScreenRows - 2);
     if (form->height < 2) form->height = 2;
     form->x = static_cast<int16_t>((screenColumns - form->width) / 2);
     form->y = static_cast<int16_t>((ScreenRows - form->height) / 2 + ViewportTop);

@@ -40,7 +40,7 @@ struct StreamMode {
 };
 
 bool parseMode(const char* mode, StreamMode* out) {
-    if (!mode) return false;
+    if (!mode || !mode[0]) return false;
     bool plus = false;
     bool binary = false;
     bool text = false;

@@ -26,6 +26,7 @@ const char* lastComponent(const char* path) {
 }  // namespace
 
 bool isReservedDeviceName(const char* path) {
+    if (!path) return false;
     const char* name = lastComponent(path);
     for (const char* device : reservedDeviceNames)
         if (strcasecmp(name, device) == 0) return true;
@@ -33,7 +34,7 @@ bool isReservedDeviceName(const char* path) {
 }
 
 bool namesPhantomDrive(const char* path) {
-    if (!phantomFloppyPresent()) return false;
+    if (!path || !phantomFloppyPresent()) return false;
     if (hasDriveLetter(path)) return path[0] == 'B' || path[0] == 'b';
     return dosGetDrive() == 1;
 }

@@ -102,6 +102,7 @@ void consoleTick() {
 KeyCode readKey() {
     for (;;) {
         if (VideoModeChanged) reloadGlyphs();
+        if (pcVideoModeChangePending() && ScreenFitChanged != nullptr) ScreenFitChanged();
         if (ActiveConsole.clock) clockCheckDate();
         // Whatever the terminal sent is sorted first, so that a button
         // event that came before a key is also read before it.

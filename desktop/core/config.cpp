@@ -1,6 +1,7 @@
 #include "desktop/core/config.h"
 
 #include "console/console.h"
+#include "console/guarded_files.h"
 #include "console/screen.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
@@ -17,8 +18,8 @@ namespace {
 int readBlock(void* buffer, int length, int32_t offset) {
     char path[dosMaxPath + 16];
     configurationPath(path, sizeof path);
-    int handle;
-    if (dosOpen(path, dosOpenRead, &handle) != 0) return -1;
+    int handle = guardedOpenRead(path, fileRead | fileBinary);
+    if (handle < 0) return -1;
     int64_t position;
     uint32_t got = 0;
     int result = -1;
@@ -32,12 +33,10 @@ int readBlock(void* buffer, int length, int32_t offset) {
 int writeBlock(const void* buffer, int length, int32_t offset) {
     char path[dosMaxPath + 16];
     configurationPath(path, sizeof path);
-    int handle;
     // Opened for update, created when missing, never truncated: the
     // definitions behind the fixed blocks stay where they are.
-    int error = dosOpen(path, dosOpenReadWrite, &handle);
-    if (error == dosErrFileNotFound) error = dosCreateNew(path, 0, &handle);
-    if (error != 0) return -1;
+    int handle = guardedOpenWrite(path, fileReadWrite | fileCreate | fileBinary, filePermitReadWrite);
+    if (handle < 0) return -1;
     int64_t position;
     uint32_t done = 0;
     int result = -1;

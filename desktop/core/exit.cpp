@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/dialog.h"
+#include "console/paths.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
@@ -34,7 +35,7 @@ void exitDesktop() {
             if (WindowTable[s].kind == kindDosShell) shell = s;
         if (shell >= 0) restoreDosScreen(WindowTable[shell].kindWord3);
     } else {
-        dosChangeDir(Settings->ShellWorkingDirectory);
+        changeDriveAndDirectory(Settings->ShellWorkingDirectory);
     }
     std::exit(0);
 }

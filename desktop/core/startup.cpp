@@ -2,6 +2,7 @@
 
 #include "console/block_pool.h"
 #include "console/console.h"
+#include "console/drive_map.h"
 #include "console/input.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
@@ -9,6 +10,7 @@
 #include "desktop/core/dialog_hooks.h"
 #include "desktop/core/pulldown.h"
 #include "desktop/menus/entries.h"
+#include "desktop/settings/design.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/exit.h"
@@ -114,13 +116,6 @@ int programDosPath(const char* argv0, char* out, size_t outSize) {
     return 0;
 }
 
-void singleFloppyFixUp() {
-    if (dosGetLogicalDriveMap(2) == 0) return;
-    dosSetLogicalDriveMap(1);
-    if (dosGetDrive() == 1) dosSetDrive(0);
-    if (HomeDirectory[0] == 'B' || HomeDirectory[0] == 'b') HomeDirectory[0] = 'A';
-}
-
 void storeShellWorkingDirectory() {
     char dir[dosMaxCurrentDir + 1];
     int drive = dosGetDrive();
@@ -148,14 +143,16 @@ int desktopMain(int argc, const char* const* argv) {
         return 2;
     }
     ReturnMode = static_cast<int16_t>(returnModeFrom(argc, argv));
-    char programPath[dosMaxPath + 1];
-    programDosPath(argc > 0 ? argv[0] : "vesk", programPath, sizeof programPath);
+    char programPath[dosMaxPath + 1] = "";
     const char* vesk = dosGetEnv("VESK");
+    // Naming the program's own directory reads every directory on its
+    // way; only needed without VESK.
+    if (vesk == nullptr) programDosPath(argc > 0 ? argv[0] : "vesk", programPath, sizeof programPath);
     if (homeDirectoryFrom(vesk, programPath, HomeDirectory, sizeof HomeDirectory) != 0) {
         std::fprintf(stderr, "vesk: VESK: \"%s\" is on no DOS drive\n", vesk);
         return 2;
     }
-    singleFloppyFixUp();
+    if (singleFloppyFixUp() && (HomeDirectory[0] == 'B' || HomeDirectory[0] == 'b')) HomeDirectory[0] = 'A';
     if (reserveDesktopMemory() != 0) {
         std::fputs("Insufficient memory to run Vesk\n", stderr);
         return 1;
@@ -166,6 +163,7 @@ int desktopMain(int argc, const char* const* argv) {
     }
     pcSetTerminateHandler(terminateBySignal);
     installDialogHooks();
+    ScreenFitChanged = screenFitChanged;
     installFixedMenus();
     bindEntryBlocks();
     loadConfiguration();

@@ -1,5 +1,7 @@
 #include "desktop/menus/handoff.h"
 
+#include "console/dos_stream.h"
+#include "console/paths.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "platform/dos/dos.h"
@@ -10,29 +12,12 @@
 
 namespace {
 
-// Batch files are DOS text: every line ends with CR LF.
+// Batch files are DOS text: the stream writes CR LF for every line end.
 int writeDosText(const char* path, const char* text) {
-    int handle;
-    if (dosCreate(path, 0, &handle) != 0) return -1;
-    char line[600];
-    int result = 0;
-    const char* p = text;
-    while (*p != 0 && result == 0) {
-        const char* end = std::strchr(p, '\n');
-        size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (n > sizeof line - 3) n = sizeof line - 3;
-        std::memcpy(line, p, n);
-        size_t length = n;
-        if (end) {
-            line[length++] = '\r';
-            line[length++] = '\n';
-        }
-        uint32_t done;
-        if (dosWrite(handle, line, static_cast<uint32_t>(length), &done) != 0 || done != length) result = -1;
-        p = end ? end + 1 : p + n;
-    }
-    if (dosClose(handle) != 0) result = -1;
-    return result;
+    DosStream* stream = guardedOpenStream(path, "wt");
+    if (stream == nullptr) return -1;
+    streamPuts(stream, text);
+    return streamClose(stream);
 }
 
 void homePath(const char* name, char* out, size_t size) {
@@ -41,20 +26,14 @@ void homePath(const char* name, char* out, size_t size) {
     std::snprintf(out, size, "%s%s%s", HomeDirectory, separator, name);
 }
 
-void changeToHomeDirectory() {
-    if (HomeDirectory[0] != 0 && HomeDirectory[1] == ':') {
-        dosSetDrive(std::toupper(static_cast<unsigned char>(HomeDirectory[0])) - 'A');
-    }
-    dosChangeDir(HomeDirectory);
-}
+void changeToHomeDirectory() { changeDriveAndDirectory(HomeDirectory); }
 
 }  // namespace
 
 void writeRestartBatch() {
     char path[dosMaxPath + 16];
     homePath("$vesk.bat", path, sizeof path);
-    DosFindData found;
-    if (dosFindFirst(path, 0x21, &found) == 0 && dosFindNext(&found) != 0) return;
+    if (fileExists(path)) return;
     writeDosText(path, "@echo off\nvesk -\n$zq.bat\n");
 }
 

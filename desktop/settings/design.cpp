@@ -5,6 +5,7 @@
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
+#include "desktop/core/main_loop.h"
 #include "desktop/core/pulldown.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
@@ -102,6 +103,25 @@ int openDesignCascade(int parentMenu) {
     return openSubmenu(menuFrameStyle, parentMenu);
 }
 
+namespace {
+void relayoutAll() {
+    for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++) {
+        int kind = WindowTable[s].kind;
+        if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].relayout) KindHandlers[kind].relayout(s);
+    }
+}
+}  // namespace
+
+void screenFitChanged() {
+    int top = ViewportTop;
+    setVideoMode(Settings->colourScheme, Settings->extendedLines != 0);
+    ViewportTop = top > shadowRows - 1 - ScreenRows ? shadowRows - 1 - ScreenRows : top;
+    composeStatusText();
+    relayoutAll();
+    RedrawLevel = redrawAll;
+    redraw();
+}
+
 void applyDesign(int scheme, int lineMode) {
     if (scheme < 0 || scheme > 16) scheme = 13;
     Settings->colourScheme = static_cast<int16_t>(scheme);
@@ -110,9 +130,6 @@ void applyDesign(int scheme, int lineMode) {
     ViewportTop = 0;
     composeStatusText();
     // Every window learns the new number of rows.
-    for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++) {
-        int kind = WindowTable[s].kind;
-        if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].relayout) KindHandlers[kind].relayout(s);
-    }
+    relayoutAll();
     RedrawLevel = redrawAll;
 }

@@ -6,3 +6,7 @@
 int openDesignCascade(int parentMenu);
 // Stores the scheme and line mode and sets the video mode for them.
 void applyDesign(int scheme, int lineMode);
+
+// The terminal grew or shrank past the rows of the chosen line mode: the
+// mode is set again for what fits now.
+void screenFitChanged();

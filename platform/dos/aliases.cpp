@@ -118,6 +118,7 @@ static std::vector<uint32_t> shortEntries;
 static std::vector<uint32_t> longEntries;
 static std::vector<BirthKey> births;
 static std::vector<bool> birthDone;
+static std::vector<uint64_t> basisKeys;
 static std::unordered_map<uint64_t, uint32_t> nextNumber;
 
 constexpr uint32_t largestAliasNumber = 999999;
@@ -179,11 +180,30 @@ void assignDosNames(Listing& listing, int dirFd) {
     for (uint32_t i : shortEntries)
         if (entries[i].dosName[0]) indexDosName(listing, i);
 
-    for (uint32_t i : longEntries) birth(i);
+    // Birth order matters only among names that share a basis: a name
+    // alone with its basis gets ~1 whatever the order, so it costs no
+    // statx. Groups go by basis, and by birth within a group.
+    basisKeys.resize(count);
+    for (uint32_t i : longEntries) {
+        AliasBasis basis;
+        basisOf(entryHostName(listing, entries[i]), &basis);
+        basisKeys[i] = basis.key;
+    }
     std::sort(longEntries.begin(), longEntries.end(), [&](uint32_t a, uint32_t b) {
-        return bornBefore(births[a], entryHostName(listing, entries[a]), births[b],
-                          entryHostName(listing, entries[b]));
+        return basisKeys[a] != basisKeys[b] ? basisKeys[a] < basisKeys[b] : a < b;
     });
+    for (size_t run = 0; run < longEntries.size();) {
+        size_t end = run + 1;
+        while (end < longEntries.size() && basisKeys[longEntries[end]] == basisKeys[longEntries[run]]) ++end;
+        if (end - run > 1) {
+            for (size_t k = run; k < end; ++k) birth(longEntries[k]);
+            std::sort(longEntries.begin() + run, longEntries.begin() + end, [&](uint32_t a, uint32_t b) {
+                return bornBefore(births[a], entryHostName(listing, entries[a]), births[b],
+                                  entryHostName(listing, entries[b]));
+            });
+        }
+        run = end;
+    }
 
     nextNumber.clear();
     for (uint32_t i : longEntries) {

@@ -207,6 +207,7 @@ bool holdsCurrentDirectory(const char* hostPath);
 struct PrinterPort {
     enum Kind : uint8_t { none, file, command } kind;
     bool open;
+    bool lpIfPresent;  // the default: "lp", when such a program exists at first use
     int fd;
     void* stream;  // FILE* of a command
     char target[hostPathSize];

@@ -44,8 +44,10 @@ int readPrinterSetting(int port, const char* value, PrinterPort* out, char* erro
     memset(out, 0, sizeof *out);
     out->fd = -1;
     if (!value) {
-        if (port == 0 && lpOnPath()) {
+        // Looked for at the first use, not at every start of the desktop.
+        if (port == 0) {
             out->kind = PrinterPort::command;
+            out->lpIfPresent = true;
             snprintf(out->target, sizeof out->target, "lp");
         }
         return 0;
@@ -95,6 +97,10 @@ void replacePrinters(const PrinterPort* fresh) {
 
 static bool openSink(PrinterPort& port) {
     if (port.open) return true;
+    if (port.lpIfPresent) {
+        port.lpIfPresent = false;
+        if (!lpOnPath()) port.kind = PrinterPort::none;
+    }
     if (port.kind == PrinterPort::file) {
         // Not blocking on open: a FIFO nobody reads is a printer that is
         // not ready, not a hang.

@@ -61,11 +61,15 @@ struct PcAdapter {
 void pcDetectAdapter(PcAdapter* out);
 
 // Text mode with 25, 43 or 50 lines. A terminal with fewer rows is asked
-// to grow; when it does not, the mode falls back to 25 lines. Clears the
+// to grow and the mode is 25 lines until it does. Clears the
 // screen, resets the palette and character generator, shows the cursor in
 // its start-up shape. Returns the rows now shown.
 int pcSetVideoMode(int lines);
 int pcVideoRows();
+// The terminal's size changed so that the mode last asked for now fits
+// where it did not, or no longer fits: set the mode again.
+bool pcVideoModeChangePending();
+int pcVideoWantedRows();
 
 // Video memory: rows x 80 cells, character then attribute.
 const TermCell* pcVideoCells();

@@ -39,7 +39,6 @@ void pcMouseMotion(int* dx, int* dy) {
 }
 
 void pcMousePosition(int* x, int* y, int* buttons) {
-    pcPump();
     *x = pc.mouseX;
     *y = pc.mouseY;
     *buttons = pc.mouseButtons;

@@ -100,7 +100,7 @@ void starved() {
 // Headless: one script event per pump, so the program sees them in order.
 bool deliverScripted() {
     if (pc.queueCount == 0) return false;
-    PcHeadlessEvent& e = pc.queue[pc.queueHead];
+    PcHeadlessEvent& e = pcHeadlessQueue[pc.queueHead];
     if (e.kind == pcHeadlessKey && pc.keyCount >= pcKeyBufferSize) return false;
     pc.queueHead = (pc.queueHead + 1) % pcHeadlessQueueSize;
     pc.queueCount--;
@@ -131,6 +131,8 @@ bool deliverScripted() {
 }
 
 }  // namespace
+
+PcHeadlessEvent pcHeadlessQueue[pcHeadlessQueueSize];
 
 void pcSetTickHandler(void (*handler)()) { pc.tickHandler = handler; }
 
@@ -208,7 +210,7 @@ PcHeadlessEvent* queueSlot() {
         std::fprintf(stderr, "headless PC: script queue full\n");
         std::_Exit(3);
     }
-    PcHeadlessEvent* e = &pc.queue[(pc.queueHead + pc.queueCount) % pcHeadlessQueueSize];
+    PcHeadlessEvent* e = &pcHeadlessQueue[(pc.queueHead + pc.queueCount) % pcHeadlessQueueSize];
     pc.queueCount++;
     *e = PcHeadlessEvent{};
     return e;

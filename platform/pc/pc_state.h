@@ -58,8 +58,11 @@ struct PcState {
     int64_t lastFlushMs;
     int terminalRows;      // the terminal's size as last seen
     int terminalColumns;
+    bool clearPending;     // the next frame starts by clearing the terminal
     bool tooSmall;         // the terminal cannot show the mode: a notice is up
-    int triedResizeRows;   // a size request that did not work is not repeated
+    int triedResizeRows;   // a size request is sent once per mode
+    int wantedRows;        // the mode asked for, which may not fit yet
+    bool modeChangePending;
 
     // keyboard
     uint16_t keys[pcKeyBufferSize];
@@ -85,8 +88,7 @@ struct PcState {
     int64_t headlessNs;  // virtual time of the headless back end
     int64_t headlessIdleTicks;
 
-    // headless back end
-    PcHeadlessEvent queue[pcHeadlessQueueSize];
+    // headless back end (the queue itself is pcHeadlessQueue)
     int queueHead;
     int queueCount;
     void (*starvedHandler)();
@@ -95,6 +97,9 @@ struct PcState {
 };
 
 extern PcState pc;
+// Kept apart from the state so that powering on, which clears the state,
+// does not clear a table only tests use.
+extern PcHeadlessEvent pcHeadlessQueue[pcHeadlessQueueSize];
 
 int64_t pcNowNs();
 int64_t pcNowMs();

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -14,30 +12,11 @@ namespace {
 // when they are this far apart; closer ones go out together.
 constexpr int64_t flushIntervalMs = 8;
 
-// A terminal that honours the size request does so within a frame or two.
-constexpr int resizeWaitMs = 100;
-
-bool resizeMarkerPath(char* out, size_t size) {
-    if (pc.settings.stateDirectory[0] == 0) return false;
-    return std::snprintf(out, size, "%s/noresize", pc.settings.stateDirectory) < static_cast<int>(size);
-}
-
-// Multiplexers never resize for a program, and a terminal that refused
-// before (the state directory outlives the restarts after each launch)
-// will refuse again.
+// Multiplexers never resize for a program.
 bool terminalMayResize() {
     const char* term = std::getenv("TERM");
     if (std::getenv("TMUX") != nullptr) return false;
-    if (term != nullptr && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0)) return false;
-    char path[300];
-    return !resizeMarkerPath(path, sizeof path) || access(path, F_OK) != 0;
-}
-
-void rememberResizeRefused() {
-    char path[300];
-    if (!resizeMarkerPath(path, sizeof path)) return;
-    int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) close(fd);
+    return term == nullptr || (std::strncmp(term, "screen", 6) != 0 && std::strncmp(term, "tmux", 4) != 0);
 }
 
 bool cursorHidden(uint16_t shape) { return (shape & 0x2000) != 0; }
@@ -57,28 +36,27 @@ void showNotice() {
                           pc.rows, pc.terminalColumns, pc.terminalRows);
     terminalWrite(text, static_cast<size_t>(n));
     termShownReset(&pc.shown);
+    pc.clearPending = false;
 }
 
 }  // namespace
 
 int pcSetVideoMode(int lines) {
-    int want = (lines == 43 || lines == 50) ? lines : 25;
-    if (pc.backend == pcBackendTerminal && want > 25) {
-        TerminalSize size = terminalSize();
-        if (size.rows < want) {
-            bool grown = false;
-            // A terminal that refused once is not asked again: each try
-            // costs a visible pause.
-            if (pc.triedResizeRows != want && terminalMayResize()) {
-                pc.triedResizeRows = want;
-                grown = terminalRequestSize(want, std::max(size.columns, termColumns), resizeWaitMs);
-                if (!grown) rememberResizeRefused();
-            }
-            if (!grown) want = 25;
-        }
+    pc.wantedRows = (lines == 43 || lines == 50) ? lines : 25;
+    int rows = pc.wantedRows;
+    if (pc.backend == pcBackendTerminal && rows > 25) {
         pcTerminalResized();
+        if (pc.terminalRows < rows) {
+            // Asked once, never waited for: a terminal that grows reports
+            // it, and the mode follows then.
+            if (pc.triedResizeRows != rows && terminalMayResize()) {
+                pc.triedResizeRows = rows;
+                terminalRequestSize(rows, std::max(pc.terminalColumns, termColumns));
+            }
+            rows = 25;
+        }
     }
-    pc.rows = want;
+    pc.rows = rows;
     for (TermCell& c : pc.video) c = TermCell{0x20, 0x07};
     termLookInit(&pc.look, pc.settings.colourMode, pc.settings.ascii);
     pc.lookGeneration++;
@@ -88,8 +66,13 @@ int pcSetVideoMode(int lines) {
     pc.videoChanged = true;
     pcRepaintAll();
     pcMouseNewScreen();
+    pc.modeChangePending = false;
     return pc.rows;
 }
+
+bool pcVideoModeChangePending() { return pc.modeChangePending; }
+
+int pcVideoWantedRows() { return pc.wantedRows; }
 
 int pcVideoRows() { return pc.rows; }
 
@@ -170,7 +153,8 @@ void pcVideoFlush() {
     pc.videoChanged = false;
     if (pc.backend != pcBackendTerminal) return;
     if (pc.terminalRows < pc.rows || pc.terminalColumns < termColumns) {
-        if (!pc.tooSmall) showNotice();
+        // Shown again after every resize: the terminal may have lost it.
+        if (!pc.tooSmall || pc.clearPending) showNotice();
         pc.tooSmall = true;
         return;
     }
@@ -186,6 +170,10 @@ void pcVideoFlush() {
     frame.cursorVisible = !cursorHidden(pc.cursorShape) && pc.cursorRow < pc.rows;
     frame.cursorStyle = cursorStyleFor(pc.cursorShape);
     pc.output.length = 0;
+    if (pc.clearPending) {
+        termOutputAppendText(&pc.output, "\x1b[0m\x1b[H\x1b[2J");
+        pc.clearPending = false;
+    }
     termRenderFrame(&pc.shown, &frame, &pc.look, pc.lookGeneration, &pc.output);
     if (pc.output.length > 0) terminalWrite(pc.output.data, pc.output.length);
     pc.lastFlushMs = pcNowMs();
@@ -197,8 +185,9 @@ void pcVideoFlushSoon() {
 }
 
 void pcRepaintAll() {
+    // The clear goes out with the next frame, in the same write.
     if (pc.backend == pcBackendTerminal && terminalIsOpen()) {
-        terminalWrite("\x1b[0m\x1b[H\x1b[2J", 10);
+        pc.clearPending = true;
         termShownReset(&pc.shown);
     }
     pc.videoChanged = true;
@@ -209,4 +198,10 @@ void pcTerminalResized() {
     TerminalSize size = terminalSize();
     pc.terminalRows = size.rows;
     pc.terminalColumns = size.columns;
+    // A taller mode that did not fit may fit now, and one that fitted may
+    // not any more: the program is told to set its mode again.
+    if (pc.wantedRows > 25) {
+        int fitting = pc.terminalRows >= pc.wantedRows ? pc.wantedRows : 25;
+        if (fitting != pc.rows) pc.modeChangePending = true;
+    }
 }

@@ -26,14 +26,14 @@ struct TerminalState {
     int wakeRead;
     int wakeWrite;
     TerminalSize original;
-    bool resized;
+    TerminalSize requested;  // the size last asked for, {0, 0} for none
     // The emergency restore text is complete before the handlers can see
     // it and changes only while signals are blocked.
     char restore[128];
     size_t restoreLength;
 };
 
-TerminalState term = {false, {}, -1, -1, {0, 0}, false, {}, 0};
+TerminalState term = {false, {}, -1, -1, {0, 0}, {0, 0}, {}, 0};
 
 volatile sig_atomic_t pendingSignals = 0;
 volatile sig_atomic_t lastTerminateSignal = 0;
@@ -121,11 +121,6 @@ void buildRestore() {
     sigprocmask(SIG_BLOCK, &all, &old);
     size_t n = sizeof leaveModes - 1;
     std::memcpy(term.restore, leaveModes, n);
-    if (term.resized) {
-        int k = std::snprintf(term.restore + n, sizeof term.restore - n, "\x1b[8;%d;%dt", term.original.rows,
-                              term.original.columns);
-        if (k > 0) n += static_cast<size_t>(k);
-    }
     term.restoreLength = n;
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
@@ -139,12 +134,6 @@ void makeRaw() {
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-}
-
-int64_t nowMs() {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 }  // namespace
@@ -167,7 +156,7 @@ int terminalOpen(char* error, size_t errorSize) {
     term.wakeRead = fds[0];
     term.wakeWrite = fds[1];
     term.original = terminalSize();
-    term.resized = false;
+    term.requested = {0, 0};
     buildRestore();
 
     pendingSignals = 0;
@@ -197,6 +186,14 @@ int terminalOpen(char* error, size_t errorSize) {
 void terminalClose() {
     if (!term.open) return;
     terminalWrite(term.restore, term.restoreLength);
+    // A terminal that grew because it was asked to goes back to its size,
+    // unless the user has resized it since.
+    TerminalSize now = terminalSize();
+    if (term.requested.rows != 0 && now.rows == term.requested.rows && now.columns == term.requested.columns) {
+        char seq[32];
+        int n = std::snprintf(seq, sizeof seq, "\x1b[8;%d;%dt", term.original.rows, term.original.columns);
+        terminalWrite(seq, static_cast<size_t>(n));
+    }
     tcsetattr(STDIN_FILENO, TCSADRAIN, &term.saved);
     term.open = false;
     for (int sig : crashSignals) sigaction(sig, &previousCrashActions[sig], nullptr);
@@ -297,25 +294,12 @@ uint8_t terminalEraseChar() {
     return 0x7F;
 }
 
-bool terminalRequestSize(int rows, int columns, int waitMs) {
-    if (!term.open) return false;
+void terminalRequestSize(int rows, int columns) {
+    if (!term.open) return;
     char seq[32];
     int n = std::snprintf(seq, sizeof seq, "\x1b[8;%d;%dt", rows, columns);
     terminalWrite(seq, static_cast<size_t>(n));
-    int64_t until = nowMs() + waitMs;
-    for (;;) {
-        TerminalSize now = terminalSize();
-        if (now.rows >= rows && now.columns >= columns) break;
-        int64_t left = until - nowMs();
-        if (left <= 0) return false;
-        struct timespec pause = {0, 10 * 1000000L};
-        nanosleep(&pause, nullptr);
-    }
-    if (!term.resized) {
-        term.resized = true;
-        buildRestore();
-    }
-    return true;
+    term.requested = {rows, columns};
 }
 
 void terminalArmTerminateTimeout(int seconds, int signalNumber) {

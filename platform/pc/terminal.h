@@ -46,10 +46,10 @@ int terminalTakeSignals(int* terminateSignal);
 TerminalSize terminalSize();
 uint8_t terminalEraseChar();
 
-// Asks the terminal (xterm window operation) to show rows x columns and
-// waits up to waitMs for it to happen. The size found at start-up is
-// asked for again when the terminal is closed.
-bool terminalRequestSize(int rows, int columns, int waitMs);
+// Asks the terminal (xterm window operation) to show rows x columns; a
+// terminal that does so reports the new size like any resize. When it
+// still has that size at the end it is asked back to its old one.
+void terminalRequestSize(int rows, int columns);
 
 // Arms the emergency exit: if the main loop does not end the process
 // within `seconds`, the terminal is restored and the process ends.

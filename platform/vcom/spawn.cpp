@@ -69,6 +69,7 @@ int spawnRun(VcomSpawn* s) {
     // The program may be the desktop, which captures the screen as it
     // starts.
     imageSaveIfChanged();
+    forgetProgramDirectory();
     int code = 0;
     int rc = vcom.stdoutTty ? ptyRun(s, &code) : plainRun(s, &code);
     char leftovers[128];
@@ -86,5 +87,6 @@ int spawnRun(VcomSpawn* s) {
         sayError(message);
     }
     imageSaveIfChanged();
+    adoptProgramDirectory();
     return code;
 }

@@ -258,6 +258,8 @@ void runBatches();
 // true when there were any.
 bool runStuffedLines();
 void showPrompt();
+// The interactive prompt until "exit" or the end of input.
+void runPromptLoop();
 
 int runInternal(int command, const char* tail, uint8_t source);
 // A resolved program, its argument text after the command word.
@@ -269,6 +271,15 @@ int startBatch(const char* host, const char* name, const char* tail, bool call);
 
 // Current drive and directory as "C:\DIR".
 void currentDirectoryText(char* out, size_t outSize);
+
+// --- the system's current directory (current_dir.cpp) -------------------------
+
+// Before a program: drops what an earlier one said. After it: takes over
+// the drive and directories it left ($VESK_PC/curdir), as DOS would.
+void forgetProgramDirectory();
+void adoptProgramDirectory();
+// At the end: where we leave the system, for an interpreter above us.
+void publishDirectory();
 
 // --- the PC state directory (pc_state_dir.cpp) --------------------------------
 

@@ -315,3 +315,19 @@ TEST(MonochromeScreen, EveryStyleGivesAMonochromeScheme) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TallDesktop, The50LineModeFollowsTheTerminalsHeight) {
+    DesktopRun run;
+    ASSERT_TRUE(ok(run.startEmpty(25)));
+    // The fresh configuration wants 50 lines; 25 rows only fit 25.
+    EXPECT_EQ(run.row(24).rfind(" Line = 1 ", 0), 0u);
+    run.session.resize(50, 80);
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 1 ", 0) == 0; }, 3000, "50 lines once they fit")));
+    run.session.resize(40, 80);
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000, "back to 25")));
+    EXPECT_FALSE(run.session.screen().contains("needs a terminal"));
+}
+
+}  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 class DialogTest : public testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
     // Starts the console; "vga" with extended gives 50 rows.

@@ -6,7 +6,7 @@ namespace {
 
 class Forms : public DialogTest {};
 
-struct FieldSpec {
+struct ExpectedField {
     uint8_t type;
     const char* label;
     int dx, dy;
@@ -16,26 +16,26 @@ struct FieldSpec {
     bool masked;
 };
 
-struct FormSpec {
+struct ExpectedForm {
     int number;
     int width, height;
     uint8_t centring;
     const char* title;  // the built-in first title line, null when set at run time
-    std::vector<FieldSpec> fields;
+    std::vector<ExpectedField> fields;
 };
 
-FieldSpec button(const char* label, int dx, int dy, int value) { return {fieldButton, label, dx, dy, value, 0, 0, 0, 0, false}; }
-FieldSpec check(const char* label, int dx, int dy, int boxX, int boxY) {
+ExpectedField button(const char* label, int dx, int dy, int value) { return {fieldButton, label, dx, dy, value, 0, 0, 0, 0, false}; }
+ExpectedField check(const char* label, int dx, int dy, int boxX, int boxY) {
     return {fieldCheckBox, label, dx, dy, 0, boxX, boxY, 0, 0, false};
 }
-FieldSpec text(const char* label, int dx, int dy, int value, int x, int y, int columns, int rows, bool masked = false) {
+ExpectedField text(const char* label, int dx, int dy, int value, int x, int y, int columns, int rows, bool masked = false) {
     return {fieldText, label, dx, dy, value, x, y, columns, rows, masked};
 }
 
 // Every form as the desktop defines it (form 0, 8 and 14 get their
 // size and fields at run time and are tested with their own rules).
-const std::vector<FormSpec>& formTable() {
-    static const std::vector<FormSpec> table = {
+const std::vector<ExpectedForm>& formTable() {
+    static const std::vector<ExpectedForm> table = {
         {1, 45, 8, titleFirstCentred, nullptr,
          {text("Window Name", 4, 3, 0, 16, 3, 24, 1), check("Lock Window", 4, 4, 16, 4), button(" Create ", 11, 6, 2),
           button(" Cancel ", 28, 6, 1)}},
@@ -103,32 +103,34 @@ void bindEverything() {
 }
 
 TEST_F(Forms, TheTableHoldsEveryFormAsDefined) {
-    for (const FormSpec& spec : formTable()) {
-        SCOPED_TRACE(spec.number);
-        const DialogForm& form = DialogForms[spec.number];
-        EXPECT_EQ(form.width, spec.width);
-        EXPECT_EQ(form.height, spec.height);
-        EXPECT_EQ(form.centring, spec.centring);
-        if (spec.title != nullptr) EXPECT_STREQ(form.titles[0], spec.title);
+    for (const ExpectedForm& want : formTable()) {
+        SCOPED_TRACE(want.number);
+        const DialogForm& form = DialogForms[want.number];
+        EXPECT_EQ(form.width, want.width);
+        EXPECT_EQ(form.height, want.height);
+        EXPECT_EQ(form.centring, want.centring);
+        if (want.title != nullptr) {
+            EXPECT_STREQ(form.titles[0], want.title);
+        }
         const DialogField* f = form.first;
-        for (const FieldSpec& fs : spec.fields) {
+        for (const ExpectedField& field : want.fields) {
             ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->type, fs.type);
-            EXPECT_STREQ(f->label, fs.label);
-            EXPECT_EQ(f->dx, fs.dx);
-            EXPECT_EQ(f->dy, fs.dy);
-            EXPECT_EQ(f->value, fs.value);
-            if (fs.type == fieldCheckBox) {
-                EXPECT_EQ(f->data.check->dx, fs.boxX);
-                EXPECT_EQ(f->data.check->dy, fs.boxY);
+            EXPECT_EQ(f->type, field.type);
+            EXPECT_STREQ(f->label, field.label);
+            EXPECT_EQ(f->dx, field.dx);
+            EXPECT_EQ(f->dy, field.dy);
+            EXPECT_EQ(f->value, field.value);
+            if (field.type == fieldCheckBox) {
+                EXPECT_EQ(f->data.check->dx, field.boxX);
+                EXPECT_EQ(f->data.check->dy, field.boxY);
             }
-            if (fs.type == fieldText) {
+            if (field.type == fieldText) {
                 const TextFieldRecord* t = f->data.text;
-                EXPECT_EQ(t->dx, fs.boxX);
-                EXPECT_EQ(t->dy, fs.boxY);
-                EXPECT_EQ(t->columns, fs.columns);
-                EXPECT_EQ(t->rows, fs.rows);
-                EXPECT_EQ(t->masked, fs.masked);
+                EXPECT_EQ(t->dx, field.boxX);
+                EXPECT_EQ(t->dy, field.boxY);
+                EXPECT_EQ(t->columns, field.columns);
+                EXPECT_EQ(t->rows, field.rows);
+                EXPECT_EQ(t->masked, field.masked);
             }
             f = f->next;
         }
@@ -153,44 +155,46 @@ TEST_F(Forms, EveryFormIsDrawnWhereItsTableSays) {
     start();
     bindEverything();
     setFieldLabel(formFields(18), " Delete ");
-    for (const FormSpec& spec : formTable()) {
-        SCOPED_TRACE(spec.number);
+    for (const ExpectedForm& want : formTable()) {
+        SCOPED_TRACE(want.number);
         const char* runTime = "Run-time title";
-        if (spec.title == nullptr) setTitleLine(spec.number, 0, runTime);
-        const char* title = spec.title != nullptr ? spec.title : runTime;
+        if (want.title == nullptr) setTitleLine(want.number, 0, runTime);
+        const char* title = want.title != nullptr ? want.title : runTime;
         paintBackground();
-        const DialogForm& form = shown(spec.number);
-        int x = (80 - spec.width) / 2;
-        int y = (25 - spec.height) / 2;
+        const DialogForm& form = shown(want.number);
+        int x = (80 - want.width) / 2;
+        int y = (25 - want.height) / 2;
         EXPECT_EQ(form.x, x);
         EXPECT_EQ(form.y, y);
         // Box corners (scheme 13: single lines) and its interior.
         EXPECT_EQ(shadowCell(y, x).ch, 0xDA);
-        EXPECT_EQ(shadowCell(y, x + spec.width - 1).ch, 0xBF);
-        EXPECT_EQ(shadowCell(y + spec.height - 1, x).ch, 0xC0);
-        EXPECT_EQ(shadowCell(y + spec.height - 1, x + spec.width - 1).ch, 0xD9);
-        EXPECT_EQ(shadowCell(y + 1, x + spec.width).ch, 'A' + (y + 1 + x + spec.width) % 26) << "outside untouched";
-        int titleColumn = spec.centring == titlesLeft ? x + 3 : (80 - static_cast<int>(std::strlen(title))) / 2;
+        EXPECT_EQ(shadowCell(y, x + want.width - 1).ch, 0xBF);
+        EXPECT_EQ(shadowCell(y + want.height - 1, x).ch, 0xC0);
+        EXPECT_EQ(shadowCell(y + want.height - 1, x + want.width - 1).ch, 0xD9);
+        EXPECT_EQ(shadowCell(y + 1, x + want.width).ch, 'A' + (y + 1 + x + want.width) % 26) << "outside untouched";
+        int titleColumn = want.centring == titlesLeft ? x + 3 : (80 - static_cast<int>(std::strlen(title))) / 2;
         EXPECT_EQ(shadowText(y + 1, titleColumn, static_cast<int>(std::strlen(title))), title);
         EXPECT_EQ(shadowAttr(y + 1, titleColumn), role(roleDialogTitle));
         bool first = true;
-        for (const FieldSpec& fs : spec.fields) {
-            const char* label = fs.label;
-            if (spec.number == 18 && fs.dx == 6) label = " Delete ";
+        for (const ExpectedField& field : want.fields) {
+            const char* label = field.label;
+            if (want.number == 18 && field.dx == 6) label = " Delete ";
             int length = static_cast<int>(std::strlen(label));
             if (length > 0) {
-                EXPECT_EQ(shadowText(y + fs.dy, x + fs.dx, length), label);
-                int expected = !first ? roleDialogField : fs.type == fieldButton ? roleFocusedButton : roleFocusedField;
-                EXPECT_EQ(shadowAttr(y + fs.dy, x + fs.dx), role(expected)) << label;
+                EXPECT_EQ(shadowText(y + field.dy, x + field.dx, length), label);
+                int expected = !first ? roleDialogField : field.type == fieldButton ? roleFocusedButton : roleFocusedField;
+                EXPECT_EQ(shadowAttr(y + field.dy, x + field.dx), role(expected)) << label;
             }
-            if (fs.type == fieldCheckBox) EXPECT_EQ(shadowText(y + fs.boxY, x + fs.boxX, 3), "[ ]");
-            if (fs.type == fieldText) {
-                for (int r = 0; r < fs.rows; r++)
-                    for (int c = 0; c < fs.columns; c++) {
-                        EXPECT_EQ(shadowCell(y + fs.boxY + r, x + fs.boxX + c).ch, ' ');
-                        EXPECT_EQ(shadowAttr(y + fs.boxY + r, x + fs.boxX + c), role(roleEditText));
+            if (field.type == fieldCheckBox) {
+                EXPECT_EQ(shadowText(y + field.boxY, x + field.boxX, 3), "[ ]");
+            }
+            if (field.type == fieldText) {
+                for (int r = 0; r < field.rows; r++)
+                    for (int c = 0; c < field.columns; c++) {
+                        EXPECT_EQ(shadowCell(y + field.boxY + r, x + field.boxX + c).ch, ' ');
+                        EXPECT_EQ(shadowAttr(y + field.boxY + r, x + field.boxX + c), role(roleEditText));
                     }
-                EXPECT_NE(shadowAttr(y + fs.boxY, x + fs.boxX + fs.columns), role(roleEditText)) << "no wider";
+                EXPECT_NE(shadowAttr(y + field.boxY, x + field.boxX + field.columns), role(roleEditText)) << "no wider";
             }
             first = false;
         }
@@ -238,13 +242,13 @@ TEST_F(Forms, RunningAFormDrawsAndCopiesWhatShowingItDraws) {
     setFieldLabel(formFields(18), " Delete ");
     static std::vector<ScreenCell> during;
     DialogCallbacks.exitProgram = [] { during = videoCells(); };
-    for (const FormSpec& spec : formTable()) {
-        SCOPED_TRACE(spec.number);
+    for (const ExpectedForm& want : formTable()) {
+        SCOPED_TRACE(want.number);
         paintBackground();
         keys({keyF10, keyEsc});
-        runDialog(spec.number, 0);
+        runDialog(want.number, 0);
         paintBackground();
-        shown(spec.number);
+        shown(want.number);
         std::vector<ScreenCell> expected = visibleShadow();
         for (int r = 1; r < 24; r++)
             for (int c = 0; c < 80; c++) ASSERT_TRUE(during[r * 80 + c] == expected[r * 80 + c]) << r << "," << c;

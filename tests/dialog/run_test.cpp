@@ -267,17 +267,20 @@ TEST_F(Run, CheckBoxesToggleBySpaceAndByClick) {
     // Space toggles and moves on; Enter only moves on; the label and the
     // box cells take clicks.
     keys({' ', ' ', keyEnter});
+    static std::string focused;
+    DialogCallbacks.exitProgram = [] { focused = DialogForms[17].current->label; };
+    key(keyF10);
     click(x + 4 + 2, y + 6);   // "Archive" label
     click(x + 17 + 2, y + 5);  // the box of "System"
     click(x + 17 + 3, y + 5);  // beside it: nothing
-    keys({keyShiftTab, keyShiftTab, keyShiftTab, ' '});
     keys({keyEsc});
     runDialog(17, 0);
+    EXPECT_EQ(focused, "Archive");
     EXPECT_EQ(values[0], 1);
     EXPECT_EQ(values[1], 0);
     EXPECT_EQ(values[2], 1);
     EXPECT_EQ(values[3], 1);
-    EXPECT_STREQ(DialogForms[17].current->label, " Change ") << "Space on Hidden moved on";
+    EXPECT_STREQ(DialogForms[17].current->label, "System");
     // The box shows the value.
     shown(17);
     EXPECT_EQ(shadowText(y + 3, x + 17, 3), "[X]");
@@ -300,7 +303,7 @@ TEST_F(Run, AProgressBoxIsShownWithoutReadingInput) {
     setTitleLine(16, 0, "Copying README.TXT");
     showDialog(16);
     EXPECT_EQ(pcHeadlessPending(), 0);
-    EXPECT_EQ(videoText(11, 23, 18), "Copying README.TXT");
+    EXPECT_EQ(videoText(11, 22, 18), "Copying README.TXT") << "not centred";
     EXPECT_EQ(videoText(13, 19 + 17, 7), " Abort ");
 }
 
@@ -317,7 +320,7 @@ TEST_F(Run, ThePickerFormKeepsScreenAndFocus) {
     setTitleLine(formPicker, 0, "Select a file");
     key(keyEnter);
     EXPECT_EQ(runDialog(formPicker, 0), 0) << "the focus stayed on Cancel";
-    EXPECT_EQ(shadowText(8 + 7, 22 + 20, 8), " Cancel ") << "the form stays on the screen";
+    EXPECT_EQ(shadowText(7 + 7, 22 + 20, 8), " Cancel ") << "the form stays on the screen";
     EXPECT_EQ(Mouse.windowWidth, 33) << "still confined";
     endKeptDialog();
     EXPECT_EQ(Mouse.windowWidth, 80);

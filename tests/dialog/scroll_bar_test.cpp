@@ -1,5 +1,7 @@
 #include "dialog_fixture.h"
 
+#include <cstring>
+
 namespace {
 
 class ScrollBar : public DialogTest {};

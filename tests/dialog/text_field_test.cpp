@@ -1,5 +1,6 @@
 #include "dialog_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,7 +23,8 @@ struct EditForm {
           field{"Name", 3, 3, static_cast<int16_t>(value), fieldText, {.text = &record}, &ok},
           form{{"Edit"}, 0, 0, 70, 18, titleFirstCentred, flags, nullptr, &field},
           buffer(static_cast<size_t>(columns * rows + 1), 0) {
-        std::strncpy(buffer.data(), text, buffer.size() - 1);
+        size_t length = std::min(std::strlen(text), buffer.size() - 1);
+        std::memcpy(buffer.data(), text, length);
         record.text = buffer.data();
     }
     int run() { return runDialogForm(&form, 0); }

@@ -159,10 +159,11 @@ TEST_F(ServicesGuard, APathWithoutADriveIsOnTheCurrentPhantomB) {
     ASSERT_EQ(dosGetDrive(), 1);
     EXPECT_EQ(guardedOpenRead("FILE.TXT", fileRead), -1);
     EXPECT_EQ(guardedOpenStream("\\FILE.TXT", "r"), nullptr);
-    int handle = guardedOpenRead("C:\\NOFILE", fileRead);
-    EXPECT_EQ(handle, -1);
+    int handle;
+    ASSERT_EQ(dosOpen("FILE.TXT", dosOpenRead, &handle), dosOk);  // DOS alone reads it through B:
+    dosClose(handle);
     writeHostFile(c + "/here.txt", "c");
-    handle = guardedOpenRead("C:\\HERE.TXT", fileRead);
+    handle = guardedOpenRead("C:\\HERE.TXT", fileRead);  // other drives are not affected
     EXPECT_GE(handle, 0);
     dosClose(handle);
 }

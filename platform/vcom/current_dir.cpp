@@ -1,0 +1,81 @@
+// On DOS the current drive and directories belong to the system: a
+// program that changes them (the desktop goes to its home directory before
+// it ends) leaves the interpreter there. Here each process has its own, so
+// a program says where it left the system in the PC state directory:
+//   $VESK_PC/curdir   lines "X:\DIR", one per drive; the first line is
+//                     the current drive.
+// We take that over after each program (what was there before it started
+// is stale and goes), and write ours when we end, for an interpreter that
+// started us.
+#include "platform/dos/dos.h"
+#include "platform/vcom/vcom.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool handoffPath(char* out, size_t outSize) {
+    const char* dir = std::getenv("VESK_PC");
+    if (dir == nullptr || dir[0] != '/') return false;
+    return std::snprintf(out, outSize, "%s/curdir", dir) < static_cast<int>(outSize);
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+void forgetProgramDirectory() {
+    char path[vcomPathMax];
+    if (handoffPath(path, sizeof path)) unlink(path);
+}
+
+void adoptProgramDirectory() {
+    char path[vcomPathMax];
+    if (!handoffPath(path, sizeof path)) return;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char text[2048];
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    unlink(path);
+    if (n <= 0) return;
+    text[n] = 0;
+    int currentDrive = -1;
+    char* save = nullptr;
+    for (char* line = strtok_r(text, "\r\n", &save); line != nullptr; line = strtok_r(nullptr, "\r\n", &save)) {
+        char letter = upper(line[0]);
+        if (letter < 'A' || letter > 'Z' || line[1] != ':' || !dosDriveExists(letter - 'A')) continue;
+        if (currentDrive < 0) currentDrive = letter - 'A';
+        // A directory that went away meanwhile leaves that drive as it was.
+        if (line[2] != 0) dosChangeDir(line);
+    }
+    if (currentDrive >= 0) dosSetDrive(currentDrive);
+}
+
+void publishDirectory() {
+    char path[vcomPathMax];
+    if (!handoffPath(path, sizeof path)) return;
+    char text[2048];
+    size_t used = 0;
+    int current = dosGetDrive();
+    for (int pass = 0; pass < 2; pass++) {
+        for (int d = 0; d < 26; d++) {
+            if ((pass == 0) != (d == current) || !dosDriveExists(d)) continue;
+            char dir[dosMaxCurrentDir];
+            if (dosGetCurrentDir(d + 1, dir) != dosOk) continue;
+            int w = std::snprintf(text + used, sizeof text - used, "%c:\\%s\n", 'A' + d, dir);
+            if (w > 0 && static_cast<size_t>(w) < sizeof text - used) used += static_cast<size_t>(w);
+        }
+    }
+    char temp[vcomPathMax + 8];
+    std::snprintf(temp, sizeof temp, "%s.new", path);
+    int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    bool ok = writeAll(fd, text, used);
+    close(fd);
+    if (!ok || rename(temp, path) != 0) unlink(temp);
+}

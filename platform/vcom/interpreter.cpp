@@ -1,0 +1,237 @@
+// The interpreter proper: what one line means, the batch files in progress,
+// interpreter levels (the prompt's, COMSPEC /c's) and the keyboard buffer
+// read after a batch as the prompt reads it.
+#include "platform/dos/dos.h"
+#include "platform/pc/pc.h"
+#include "platform/vcom/vcom.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <sys/stat.h>
+
+VcomState vcom;
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+void copyTrimmed(const char* in, char* out, size_t outSize) {
+    while (isBlank(*in)) in++;
+    size_t n = std::strlen(in);
+    while (n > 0 && (isBlank(in[n - 1]) || in[n - 1] == '\r' || in[n - 1] == '\n')) n--;
+    if (n >= outSize) n = outSize - 1;
+    std::memcpy(out, in, n);
+    out[n] = 0;
+}
+
+int badCommand() {
+    sayError("Bad command or file name\n");
+    vcom.lastExit = 1;
+    return 1;
+}
+
+// The interpreter itself named as a program: COMSPEC's value, the usual
+// names, or our own executable by a host path.
+bool isInterpreterWord(const char* word) {
+    if (word[0] == 0) return false;
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec != nullptr && strcasecmp(word, comspec) == 0) return true;
+    const char* base = word;
+    for (const char* p = word; *p; p++)
+        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+    static const char* const names[] = {"command", "command.com", "vcom", "vcom.exe"};
+    for (const char* n : names)
+        if (strcasecmp(base, n) == 0) return true;
+    if (word[0] == '/') {
+        struct stat a, b;
+        return stat(word, &a) == 0 && stat(vcom.selfHost, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    }
+    return false;
+}
+
+// "COMSPEC /c line" runs the line as a level of its own, here rather than
+// in a second process: the current directory is the system's on DOS too.
+int runInterpreterLine(const char* tail) {
+    while (isBlank(*tail)) tail++;
+    if ((tail[0] == '/' || tail[0] == '-') && (tail[1] == 'c' || tail[1] == 'C') && (tail[2] == 0 || isBlank(tail[2]))) {
+        bool echo = vcom.echoOn;
+        vcom.echoOn = true;
+        runLevel(tail + 2);
+        vcom.exitRequested = false;  // "exit" ends this level only
+        vcom.echoOn = echo;
+        return vcom.lastExit;
+    }
+    // Anything else starts a second interpreter, as DOS would.
+    VcomSpawn s;
+    spawnReset(&s, "the command interpreter");
+    spawnAdd(&s, vcom.selfHost);
+    char storage[vcomLineMax];
+    char* words[vcomArgMax];
+    int count = splitWords(tail, false, storage, sizeof storage, words, vcomArgMax);
+    for (int i = 0; i < count; i++) spawnAdd(&s, words[i]);
+    vcom.lastExit = spawnRun(&s);
+    return vcom.lastExit;
+}
+
+int changeDrive(int drive) {
+    if (!dosDriveExists(drive)) {
+        sayError("Invalid drive specification\n");
+        return 1;
+    }
+    dosSetDrive(drive);
+    return 0;
+}
+
+// Neither internal nor found as DOS finds programs: the host shell's, if
+// it could be anything there.
+int runUnresolved(const char* line, const char* word) {
+    const char* p = line;
+    while (*p && !isBlank(*p)) p++;
+    bool hostPath = std::memchr(line, '/', static_cast<size_t>(p - line)) != nullptr;
+    if (!hostPath) {
+        if (isDosPathWord(word)) return badCommand();
+        char found[vcomPathMax];
+        if (isDosWord(word) && !isShellBuiltin(word) && !onHostPath(word, found, sizeof found)) return badCommand();
+    }
+    return runShellLine(line);
+}
+
+void echoCommand(const char* line) {
+    say("\n");
+    showPrompt();
+    say(line);
+    say("\n");
+}
+
+}  // namespace
+
+void currentDirectoryText(char* out, size_t outSize) {
+    char dir[dosMaxCurrentDir];
+    if (dosGetCurrentDir(0, dir) != dosOk) dir[0] = 0;
+    std::snprintf(out, outSize, "%c:\\%s", 'A' + dosGetDrive(), dir);
+}
+
+void showPrompt() {
+    const char* prompt = std::getenv("PROMPT");
+    if (prompt == nullptr || *prompt == 0) prompt = "$p$g";
+    char cwd[dosMaxPath + 8];
+    currentDirectoryText(cwd, sizeof cwd);
+    char text[1024];
+    expandPrompt(prompt, cwd, text, sizeof text);
+    say(text);
+}
+
+int runLine(const char* text, uint8_t source) {
+    char line[vcomLineMax];
+    copyTrimmed(text, line, sizeof line);
+    if (line[0] == 0 || line[0] == ':') return 0;
+    char word[vcomLineMax];
+    const char* tail = nullptr;
+    splitCommandWord(line, word, sizeof word, &tail);
+    int rc = 0;
+    int drive = 0;
+    const char* internalTail = nullptr;
+    int command = cmdNone;
+    VcomResolved resolved;
+    if (isInterpreterWord(word)) {
+        rc = runInterpreterLine(tail);
+    } else if (hasPipe(line)) {
+        rc = runShellLine(line);
+    } else if (parseDriveChange(line, &drive) == 0) {
+        rc = changeDrive(drive);
+    } else if ((command = findInternal(line, &internalTail)) != cmdNone) {
+        rc = runInternal(command, internalTail, source);
+    } else if (resolveCommand(word, &resolved) == 0) {
+        rc = runResolved(resolved, word, tail, source);
+    } else {
+        rc = runUnresolved(line, word);
+    }
+    int sig = 0;
+    if (signalTerminationPending(&sig)) vcom.terminateSignal = sig;
+    return rc;
+}
+
+int startBatch(const char* host, const char* name, const char* tail, bool call) {
+    VcomBatch* b = nullptr;
+    if (call || vcom.depth == vcom.levelBase) {
+        if (vcom.depth >= vcomBatchDepth) {
+            sayError("Too many batch files called within each other\n");
+            vcom.lastExit = 1;
+            return 1;
+        }
+        b = &vcom.batches[vcom.depth++];
+    } else {
+        b = &vcom.batches[vcom.depth - 1];  // a bare batch name transfers: no return
+    }
+    std::snprintf(b->host, sizeof b->host, "%s", host);
+    b->offset = 0;
+    b->shift = 0;
+    char text[vcomLineMax];
+    std::snprintf(text, sizeof text, "%s %s", name, tail);
+    int count = splitWords(text, true, b->argText, sizeof b->argText, b->args, vcomArgMax);
+    b->argCount = count < 0 ? 0 : count;
+    return 0;
+}
+
+void runBatches() {
+    while (vcom.depth > vcom.levelBase && !vcom.exitRequested && vcom.terminateSignal == 0) {
+        VcomBatch* b = &vcom.batches[vcom.depth - 1];
+        char raw[vcomLineMax];
+        int rc = readBatchLine(b->host, &b->offset, raw, sizeof raw);
+        if (rc < 0) {
+            sayError("Batch file missing\n");
+            vcom.lastExit = 1;
+            vcom.depth = vcom.levelBase;
+            break;
+        }
+        if (rc == 0) {
+            vcom.depth--;
+            continue;
+        }
+        char line[vcomLineMax];
+        int shift = b->shift < b->argCount ? b->shift : b->argCount;
+        if (substituteBatchLine(raw, b->args + shift, b->argCount - shift, line, sizeof line) != 0)
+            std::snprintf(line, sizeof line, "%s", raw);
+        bool quiet = false;
+        const char* p = skipAtSigns(line, &quiet);
+        if (*p == 0 || *p == ':') continue;
+        if (vcom.echoOn && !quiet) echoCommand(p);
+        runLine(p, lineBatch);
+        if (signalInterruptTake()) {
+            // Ctrl-C at the interpreter itself ends the batch jobs.
+            say("^C\n");
+            vcom.depth = vcom.levelBase;
+        }
+    }
+}
+
+int runLevel(const char* line) {
+    int savedBase = vcom.levelBase;
+    vcom.levelBase = vcom.depth;
+    runLine(line, lineTyped);
+    runBatches();
+    vcom.depth = vcom.levelBase;
+    vcom.levelBase = savedBase;
+    return vcom.lastExit;
+}
+
+bool runStuffedLines() {
+    uint16_t keys[256];
+    int count = pcTakeStuffedKeys(keys, 256);
+    if (count <= 0) return false;
+    static char lines[16][vcomLineMax];
+    int lineCount = keystrokesToLines(keys, count, &lines[0][0], vcomLineMax, 16);
+    for (int i = 0; i < lineCount && !vcom.exitRequested && vcom.terminateSignal == 0; i++) {
+        // As typed at the prompt: shown after it, then run.
+        say("\n");
+        showPrompt();
+        say(lines[i]);
+        say("\n");
+        signalInterruptTake();
+        runLevel(lines[i]);
+        if (vcom.depth == 0) vcom.echoOn = true;
+    }
+    return true;
+}

@@ -1,0 +1,125 @@
+// The hand-off with the desktop: stuffed keys, $zq.bat rewritten while
+// $vesk.bat runs, the DOS screen image and the PC state directory.
+#include "tests/vcom/vcom_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bytes as octal escapes for a shell's printf.
+std::string printfEscapes(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        char e[8];
+        std::snprintf(e, sizeof e, "\\%03o", c);
+        out += e;
+    }
+    return out;
+}
+
+// A stand-in for the desktop as the hand-off sees it: it goes to its home
+// directory (and says so in $VESK_PC/curdir, as the system's current
+// directory), writes $zq.bat and $vesk.bat, stuffs "$zq" and Enter on its
+// first start and ends; later starts ("vesk -") rewrite $zq.bat without
+// stuffing; the third writes the closing batch.
+const char* fakeDesktop = R"(#!/bin/sh
+cd "$(dirname "$0")"
+n=$(cat count 2>/dev/null || echo 0); n=$((n+1)); echo $n > count
+echo "desktop $n $*" >> ../log.txt
+printf 'C:\\VESK\n' > "$VESK_PC/curdir"
+if [ "$1" != "-" ]; then
+  printf '@echo off\r\ncls\r\nD:\r\ncd \\SUB\r\ncall echo launched first\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' > '$zq.bat'
+  [ -f '$vesk.bat' ] || printf '@echo off\r\nvesk -\r\n$zq.bat\r\n' > '$vesk.bat'
+  printf '$\000z\000q\000\r\000' > "$VESK_PC/keybuf"
+elif [ $n -lt 3 ]; then
+  printf '@echo off\r\nD:\r\ncd \\SUB\r\ncall pwd\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' > '$zq.bat'
+else
+  printf '@echo off\r\nD:\r\ncd \\\r\n' > '$zq.bat'
+fi
+)";
+
+TEST(VcomHandoff, DesktopCycleThroughRewrittenBatches) {
+    VcomTree tree;
+    tree.write("home/vesk/vesk.exe", fakeDesktop, true);
+    tree.write("home/zq.bat", dosLines("@echo off\nC:\\VESK\\VESK.EXE\n"));
+    tree.write("d/sub/.keep", "");
+    VcomResult r = runVcom({"zq.bat"}, tree.environment(), tree.home);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The stuffed line runs from the directory the desktop left: C:\VESK.
+    EXPECT_NE(r.out.find("C:\\VESK>$zq\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("launched first\n" + tree.drive + "/sub\n"), std::string::npos) << r.out;
+    EXPECT_EQ(tree.read("log.txt"), "desktop 1 \ndesktop 2 -\ndesktop 3 -\n");
+    // The closing batch left the system on D:\.
+    EXPECT_EQ(tree.read("pc/curdir").compare(0, 4, "D:\\\n"), 0) << tree.read("pc/curdir");
+    EXPECT_FALSE(tree.exists("pc/keybuf"));
+}
+
+TEST(VcomHandoff, StuffedLinesAfterACommandLineRunAsTyped) {
+    VcomTree tree;
+    tree.write("home/stuff.exe",
+               "#!/bin/sh\nprintf '" + printfEscapes(keyWords("echo from the buffer\rcd D:\\\rD:\r")) +
+                   "' > \"$VESK_PC/keybuf\"\n",
+               true);
+    VcomResult r = runVcom({"/c", "stuff"}, tree.environment(), tree.home);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("C:\\>echo from the buffer\nfrom the buffer\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("C:\\>D:\n"), std::string::npos) << r.out;
+    EXPECT_EQ(tree.read("pc/curdir").compare(0, 4, "D:\\\n"), 0);
+}
+
+TEST(VcomHandoff, ScreenImageHoldsWhatProgramsPrinted) {
+    VcomTree tree;
+    tree.write("home/main.bat", dosLines("@echo off\necho from echo\nprintf 'line one\\nline two\\n'\n"));
+    VcomResult r = runVcom({"main.bat"}, tree.environment(), tree.home);
+    ASSERT_EQ(r.code, 0) << r.err;
+    SavedScreen s = readSavedScreen(tree.pc + "/screen");
+    ASSERT_EQ(s.rows, 25);
+    EXPECT_EQ(s.columns, 80);
+    ASSERT_GE(s.lines.size(), 3u);
+    EXPECT_EQ(s.lines[0], "from echo");
+    EXPECT_EQ(s.lines[1], "line one");
+    EXPECT_EQ(s.lines[2], "line two");
+    EXPECT_EQ(s.cursorRow, 3);
+    EXPECT_EQ(s.cursorColumn, 0);
+
+    // The next interpreter starts from that image: chained programs keep
+    // what was on the screen; cls clears it.
+    r = runVcom({"/c", "echo later"}, tree.environment(), tree.home);
+    s = readSavedScreen(tree.pc + "/screen");
+    ASSERT_GE(s.lines.size(), 4u);
+    EXPECT_EQ(s.lines[0], "from echo");
+    EXPECT_EQ(s.lines[3], "later");
+    r = runVcom({"/c", "cls"}, tree.environment(), tree.home);
+    s = readSavedScreen(tree.pc + "/screen");
+    EXPECT_FALSE(s.contains("from echo"));
+    EXPECT_EQ(s.cursorRow, 0);
+}
+
+TEST(VcomHandoff, PrivateStateDirectoryWhenNoneIsGiven) {
+    VcomTree tree;
+    tree.write("run/.keep", "");
+    std::vector<std::string> env = tree.environment();
+    setEnv(env, "VESK_PC", "");
+    setEnv(env, "XDG_RUNTIME_DIR", tree.root + "/run");
+    tree.write("home/main.bat", dosLines("@echo off\necho hi\nsh -c 'echo \"$VESK_PC\"; ls \"$VESK_PC\"'\n"));
+    VcomResult r = runVcom({"main.bat"}, env, tree.home);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.compare(0, tree.root.size() + 16, "hi\n" + tree.root + "/run/vesk-pc-"), 0) << r.out;
+    // The screen was saved there before the program ran; all of it goes.
+    EXPECT_NE(r.out.find("screen"), std::string::npos) << r.out;
+    std::vector<std::string> left;
+    if (DIR* d = opendir((tree.root + "/run").c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') left.push_back(e->d_name);
+        closedir(d);
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+}  // namespace
