@@ -45,8 +45,8 @@ protected:
 TEST_F(Config, AMissingFileGivesTheDefaultsAndNoStillWritesAFullFile) {
     load();
     EXPECT_EQ(ConfigState, 0);
-    EXPECT_EQ(Settings->colourScheme, 0);
-    EXPECT_EQ(Settings->extendedLines, 1) << "on a VGA";
+    EXPECT_EQ(+Settings->colourScheme, 0);
+    EXPECT_EQ(+Settings->extendedLines, 1) << "on a VGA";
     pcHeadlessPushKeystroke(0x0E00 | 'n');  // " No "? Esc answers no as well
     pcHeadlessPushKeystroke(0x011B);
     offerSampleConfiguration();
@@ -70,8 +70,8 @@ TEST_F(Config, TheSampleConfigurationCreatesItsWindowsAndEntry) {
     EXPECT_STREQ(WindowTable[programs].title, "Programs");
     EXPECT_EQ(WindowTable[programs].kindWord3, 1);
     EXPECT_STREQ(EntryTable[0].title, "Vesk for Windows");
-    EXPECT_EQ(EntryTable[0].offset, 24260);
-    EXPECT_EQ(EntryTable[0].length, 256);
+    EXPECT_EQ(+EntryTable[0].offset, 24260);
+    EXPECT_EQ(+EntryTable[0].length, 256);
     int fileManager = findWindowOfKind(kindFileManager);
     EXPECT_EQ(WindowTable[fileManager].width, 60);
     std::string cfg = fileBytes("vesk.cfg");
@@ -155,9 +155,9 @@ TEST_F(Config, EntriesAreSortedWithinTheirWindowAndTitlesCut) {
     insertEntry(forty.c_str(), "c:\\", false);
     EXPECT_EQ(std::string(EntryTable[3].title), forty.substr(0, 31));
     // Each definition got a space of its own.
-    EXPECT_EQ(EntryTable[0].offset, 24516);
-    EXPECT_EQ(EntryTable[1].offset, 24260);
-    EXPECT_EQ(EntryTable[3].offset, 25028);
+    EXPECT_EQ(+EntryTable[0].offset, 24516);
+    EXPECT_EQ(+EntryTable[1].offset, 24260);
+    EXPECT_EQ(+EntryTable[3].offset, 25028);
 }
 
 TEST_F(Config, DesktopOptionsGiveExistingWindowsTheNewLockDefaults) {
@@ -171,11 +171,11 @@ TEST_F(Config, DesktopOptionsGiveExistingWindowsTheNewLockDefaults) {
     for (int i = 0; i < 7; i++) pcHeadlessPushKeystroke(0x0F09);
     pcHeadlessPushKeystroke(0x1C0D);
     desktopOptions();
-    EXPECT_EQ(Settings->lockDefaults[3], 1);
+    EXPECT_EQ(+Settings->lockDefaults[3], 1);
     EXPECT_EQ(focusedWindow().lockFlag, 1);
-    EXPECT_EQ(Settings->lockExit, 0);
+    EXPECT_EQ(+Settings->lockExit, 0);
     load();
-    EXPECT_EQ(Settings->lockDefaults[3], 1) << "saved";
+    EXPECT_EQ(+Settings->lockDefaults[3], 1) << "saved";
 }
 
 TEST_F(Config, CancelledOptionsChangeNothing) {
@@ -183,7 +183,7 @@ TEST_F(Config, CancelledOptionsChangeNothing) {
     pcHeadlessPushKeystroke(0x3920);  // toggles Lock exit
     pcHeadlessPushKeystroke(0x011B);
     desktopOptions();
-    EXPECT_EQ(Settings->lockExit, 0);
+    EXPECT_EQ(+Settings->lockExit, 0);
 }
 
 TEST_F(Config, AFailedWriteEndsTheProgramWithItsMessage) {
