@@ -20,6 +20,12 @@ int writeDosText(const char* path, const char* text) {
     return streamClose(stream);
 }
 
+}  // namespace
+
+int writeBatchFile(const char* path, const char* text) { return writeDosText(path, text); }
+
+namespace {
+
 void homePath(const char* name, char* out, size_t size) {
     size_t n = std::strlen(HomeDirectory);
     const char* separator = (n > 0 && HomeDirectory[n - 1] == '\\') ? "" : "\\";

@@ -5,3 +5,5 @@
 void writeRestartBatch();
 // Writes the $zq.bat that only returns to the shell's working directory.
 void writeClosingBatch();
+// Writes a batch file (line ends become CR LF): 0, or -1.
+int writeBatchFile(const char* path, const char* text);
