@@ -121,3 +121,43 @@ TEST(DesktopStart, AMalformedSettingIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopSignals, ACrashSignalStillRestoresTheTerminal) {
+    DesktopRun run;
+    ASSERT_TRUE(ok(run.startEmpty()));
+    run.session.signal(SIGSEGV);
+    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    // Killed by the signal, or (under a sanitizer) ended by its report.
+    EXPECT_TRUE((status.signaled && status.signal == SIGSEGV) || (status.exited && status.code != 0));
+    EXPECT_FALSE(run.session.screen().alt_screen());
+    if (status.signaled) EXPECT_NE(run.row(0).find("user@host:~$"), std::string::npos);
+}
+
+TEST(DesktopSignals, AHangUpSavesTheConfiguration) {
+    DesktopRun run;
+    ASSERT_TRUE(ok(run.startEmpty()));
+    ASSERT_TRUE(run.session.key("Alt-Down"));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, 3000, "scrolled")));
+    run.session.signal(SIGHUP);
+    EXPECT_TRUE(run.session.wait_exit(5000).signaled);
+    ASSERT_EQ(run.start(), 0);
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, 3000,
+                                        "the viewport kept across the hang-up")));
+}
+
+TEST(DesktopSignals, StoppedAndContinuedItComesBackWhole) {
+    DesktopRun run;
+    ASSERT_TRUE(ok(run.startEmpty()));
+    run.session.signal(SIGTSTP);
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, 3000, "the shell's screen")));
+    run.session.signal(SIGCONT);
+    EXPECT_TRUE(ok(run.session.wait_for(
+        [&] { return run.session.screen().alt_screen() && run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000,
+        "the desktop again")));
+    ASSERT_TRUE(run.session.key("F10"));
+    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+}
+
+}  // namespace
