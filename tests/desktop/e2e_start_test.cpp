@@ -132,7 +132,9 @@ TEST(DesktopSignals, ACrashSignalStillRestoresTheTerminal) {
     // Killed by the signal, or (under a sanitizer) ended by its report.
     EXPECT_TRUE((status.signaled && status.signal == SIGSEGV) || (status.exited && status.code != 0));
     EXPECT_FALSE(run.session.screen().alt_screen());
-    if (status.signaled) EXPECT_NE(run.row(0).find("user@host:~$"), std::string::npos);
+    if (status.signaled) {
+        EXPECT_NE(run.row(0).find("user@host:~$"), std::string::npos);
+    }
 }
 
 TEST(DesktopSignals, AHangUpSavesTheConfiguration) {
