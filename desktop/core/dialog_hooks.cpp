@@ -5,6 +5,7 @@
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/exit.h"
+#include "desktop/filemgr/picker.h"
 #include "desktop/settings/help.h"
 
 namespace {
@@ -26,6 +27,6 @@ void installDialogHooks() {
     DialogCallbacks.exitProgram = exitDesktop;
     DialogCallbacks.exitLocked = exitIsLocked;
     DialogCallbacks.drawBars = drawBothBars;
-    DialogCallbacks.listBackspace = nullptr;
+    DialogCallbacks.listBackspace = pickerBackspace;
     DialogCallbacks.requestFullRedraw = fullRedrawAfterwards;
 }

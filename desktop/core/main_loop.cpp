@@ -45,6 +45,11 @@ void redraw() {
     RedrawLevel = redrawRenderOnly;
 }
 
+void redrawUnderDialogs() {
+    RedrawLevel = redrawRenderOnly;
+    redraw();
+}
+
 namespace {
 
 void passToFocusedKind(KeyCode key) {

@@ -12,6 +12,7 @@
 #include "desktop/core/window_move.h"
 #include "desktop/core/window_table.h"
 #include "desktop/menus/entries.h"
+#include "desktop/menus/entry_commands.h"
 #include "desktop/menus/window_commands.h"
 #include "desktop/settings/design.h"
 
@@ -162,5 +163,29 @@ int commandVerify(int menu) {
 int commandVerifyToggle(int) {
     Settings->verifyOff = static_cast<int16_t>((Settings->verifyOff + 1) % 2);
     saveSettings();
+    return 1;
+}
+
+int commandAddProgram(int) {
+    closeMenus();
+    addEntry(nullptr, nullptr);
+    return 1;
+}
+
+int commandChangeProgram(int) {
+    closeMenus();
+    changeEntry();
+    return 1;
+}
+
+int commandDuplicateProgram(int) {
+    closeMenus();
+    duplicateEntry();
+    return 1;
+}
+
+int commandRemoveProgram(int) {
+    closeMenus();
+    deleteEntry();
     return 1;
 }

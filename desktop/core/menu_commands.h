@@ -30,6 +30,11 @@ int commandAddFileManager(int menu);
 int commandAddMenuWindow(int menu);
 int commandChangeWindow(int menu);
 int commandRemoveWindow(int menu);
+// Menu entries
+int commandAddProgram(int menu);
+int commandChangeProgram(int menu);
+int commandDuplicateProgram(int menu);
+int commandRemoveProgram(int menu);
 // File manager sorting and verification
 int commandSortBy(int menu);
 int commandSortKey(int menu);

@@ -4,10 +4,6 @@ int commandHelp(int) { return 1; }
 int commandHelpIndex(int) { return 1; }
 int commandLockDesktop(int) { return 1; }
 int commandPassword(int) { return 1; }
-int commandAddProgram(int) { return 1; }
-int commandChangeProgram(int) { return 1; }
-int commandDuplicateProgram(int) { return 1; }
-int commandRemoveProgram(int) { return 1; }
 int commandCalculatorClear(int) { return 1; }
 int commandCalendarToday(int) { return 1; }
 int commandCalendarForward(int) { return 1; }

@@ -10,6 +10,7 @@
 #include "desktop/core/dialog_hooks.h"
 #include "desktop/core/pulldown.h"
 #include "desktop/menus/entries.h"
+#include "desktop/menus/menu_window.h"
 #include "desktop/settings/design.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
@@ -142,6 +143,9 @@ int desktopMain(int argc, const char* const* argv) {
         std::fprintf(stderr, "vesk: %s\n", error);
         return 2;
     }
+    // Wherever the program ends, the interpreter that started it continues
+    // in the directory it left.
+    std::atexit(dosPublishCurrentDirectories);
     ReturnMode = static_cast<int16_t>(returnModeFrom(argc, argv));
     char programPath[dosMaxPath + 1] = "";
     const char* vesk = dosGetEnv("VESK");
@@ -165,6 +169,7 @@ int desktopMain(int argc, const char* const* argv) {
     installDialogHooks();
     ScreenFitChanged = screenFitChanged;
     installFixedMenus();
+    installMenuWindow();
     bindEntryBlocks();
     loadConfiguration();
     int viewport = ViewportTop;

@@ -166,6 +166,11 @@ bool dosIsDeviceName(const char* path);
 int dosToHostPath(const char* dosPath, char* out, size_t outSize);
 int dosFromHostPath(const char* hostPath, char* out, size_t outSize);
 
+// Leaves the current drive and every drive's current directory in
+// $VESK_PC/curdir for the command interpreter that started this program
+// (nothing without VESK_PC).
+void dosPublishCurrentDirectories();
+
 // --- date, time, environment, version -----------------------------------
 
 struct DosDate { int year, month, day, weekday; };         // 2Ah, weekday 0 = Sunday

@@ -80,7 +80,11 @@ int commandCd(const char* tail) {
         say(text);
         return 0;
     }
-    if (dosChangeDir(arg) != dosOk) {
+    // A host path is taken for its DOS name: Linux users type those.
+    char dosName[dosMaxPath + 8];
+    const char* target = arg;
+    if (arg[0] == '/' && dosFromHostPath(arg, dosName, sizeof dosName) == dosOk) target = dosName;
+    if (dosChangeDir(target) != dosOk) {
         sayError("Invalid directory\n");
         return 1;
     }

@@ -56,26 +56,4 @@ void adoptProgramDirectory() {
     if (currentDrive >= 0) dosSetDrive(currentDrive);
 }
 
-void publishDirectory() {
-    char path[vcomPathMax];
-    if (!handoffPath(path, sizeof path)) return;
-    char text[2048];
-    size_t used = 0;
-    int current = dosGetDrive();
-    for (int pass = 0; pass < 2; pass++) {
-        for (int d = 0; d < 26; d++) {
-            if ((pass == 0) != (d == current) || !dosDriveExists(d)) continue;
-            char dir[dosMaxCurrentDir];
-            if (dosGetCurrentDir(d + 1, dir) != dosOk) continue;
-            int w = std::snprintf(text + used, sizeof text - used, "%c:\\%s\n", 'A' + d, dir);
-            if (w > 0 && static_cast<size_t>(w) < sizeof text - used) used += static_cast<size_t>(w);
-        }
-    }
-    char temp[vcomPathMax + 8];
-    std::snprintf(temp, sizeof temp, "%s.new", path);
-    int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    bool ok = writeAll(fd, text, used);
-    close(fd);
-    if (!ok || rename(temp, path) != 0) unlink(temp);
-}
+void publishDirectory() { dosPublishCurrentDirectories(); }

@@ -32,22 +32,29 @@ int badCommand() {
     return 1;
 }
 
-// The interpreter itself named as a program: COMSPEC's value, the usual
-// names, or our own executable by a host path.
-bool isInterpreterWord(const char* word) {
+bool isSwitchC(const char* tail) {
+    while (isBlank(*tail)) tail++;
+    return (tail[0] == '/' || tail[0] == '-') && (tail[1] == 'c' || tail[1] == 'C') && (tail[2] == 0 || isBlank(tail[2]));
+}
+
+// The interpreter itself named as a program: COMSPEC's value or our own
+// executable; its usual names only with /c, since "command" is also a
+// word of the host shell.
+bool isInterpreterWord(const char* word, const char* tail) {
     if (word[0] == 0) return false;
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && strcasecmp(word, comspec) == 0) return true;
+    if (word[0] == '/') {
+        struct stat a, b;
+        if (stat(word, &a) == 0 && stat(vcom.selfHost, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+            return true;
+    }
     const char* base = word;
     for (const char* p = word; *p; p++)
         if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
     static const char* const names[] = {"command", "command.com", "vcom", "vcom.exe"};
     for (const char* n : names)
-        if (strcasecmp(base, n) == 0) return true;
-    if (word[0] == '/') {
-        struct stat a, b;
-        return stat(word, &a) == 0 && stat(vcom.selfHost, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    }
+        if (strcasecmp(base, n) == 0) return isSwitchC(tail);
     return false;
 }
 
@@ -55,7 +62,7 @@ bool isInterpreterWord(const char* word) {
 // in a second process: the current directory is the system's on DOS too.
 int runInterpreterLine(const char* tail) {
     while (isBlank(*tail)) tail++;
-    if ((tail[0] == '/' || tail[0] == '-') && (tail[1] == 'c' || tail[1] == 'C') && (tail[2] == 0 || isBlank(tail[2]))) {
+    if (isSwitchC(tail)) {
         bool echo = vcom.echoOn;
         vcom.echoOn = true;
         runLevel(tail + 2);
@@ -133,15 +140,16 @@ int runLine(const char* text, uint8_t source) {
     int rc = 0;
     int drive = 0;
     const char* internalTail = nullptr;
-    int command = cmdNone;
+    int command = findInternal(line, &internalTail);
     VcomResolved resolved;
-    if (isInterpreterWord(word)) {
+    if (command == cmdRem) return 0;  // a remark's '|' is no pipe
+    if (isInterpreterWord(word, tail)) {
         rc = runInterpreterLine(tail);
     } else if (hasPipe(line)) {
         rc = runShellLine(line);
     } else if (parseDriveChange(line, &drive) == 0) {
         rc = changeDrive(drive);
-    } else if ((command = findInternal(line, &internalTail)) != cmdNone) {
+    } else if (command != cmdNone) {
         rc = runInternal(command, internalTail, source);
     } else if (resolveCommand(word, &resolved) == 0) {
         rc = runResolved(resolved, word, tail, source);

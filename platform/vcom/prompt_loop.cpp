@@ -55,6 +55,22 @@ int readPromptLine(char* line, size_t lineSize) {
     }
 }
 
+// A cursor position report that came too late for the start-up query
+// ("ESC [ row ; column R") is not part of what the user typed.
+void dropLateCursorReport(char* line) {
+    if (line[0] != 0x1b || line[1] != '[') return;
+    const char* p = line + 2;
+    int fields = 0;
+    while (fields < 2) {
+        if (*p < '0' || *p > '9') return;
+        while (*p >= '0' && *p <= '9') p++;
+        fields++;
+        if (fields == 1 && *p++ != ';') return;
+    }
+    if (*p != 'R') return;
+    std::memmove(line, p + 1, std::strlen(p + 1) + 1);
+}
+
 bool stopping() { return vcom.exitRequested || vcom.terminateSignal != 0; }
 
 }  // namespace
@@ -75,6 +91,7 @@ void runPromptLoop() {
             say("\n");
             break;
         }
+        dropLateCursorReport(line);
         if (rc < 0) {
             // The terminal showed ^C and dropped the line.
             if (vcom.stdinTty) imageFeed("^C", 2);

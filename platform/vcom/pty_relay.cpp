@@ -67,15 +67,16 @@ void followResize(Relay* r) {
     imageResize(rows, columns);
 }
 
+bool hasSignal(uint64_t bits, int sig) { return (bits & (uint64_t{1} << sig)) != 0; }
+
 void handleSignals(Relay* r) {
     uint64_t bits = signalsTake();
-    auto has = [bits](int sig) { return (bits & (uint64_t{1} << sig)) != 0; };
-    if (has(SIGWINCH)) followResize(r);
+    if (hasSignal(bits, SIGWINCH)) followResize(r);
     // The program leads its own session: its process group is its pid.
     const int passed[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
     for (int sig : passed)
-        if (has(sig) && !r->childDone) kill(-r->pid, sig);
-    if (has(SIGCHLD)) tryReap(r);
+        if (hasSignal(bits, sig) && !r->childDone) kill(-r->pid, sig);
+    if (hasSignal(bits, SIGCHLD)) tryReap(r);
 }
 
 void readProgramOutput(Relay* r) {

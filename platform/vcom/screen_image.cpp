@@ -40,12 +40,22 @@ struct CodePair {
 CodePair reverseTable[256];
 bool reverseReady = false;
 
+bool codeBefore(const CodePair& a, const CodePair& b) {
+    return a.unicode != b.unicode ? a.unicode < b.unicode : a.code > b.code;  // printable codes win
+}
+
 void buildReverseTable() {
     for (int i = 0; i < 256; i++) reverseTable[i] = {cp437ToUnicode[i], static_cast<uint8_t>(i)};
-    std::sort(reverseTable, reverseTable + 256, [](const CodePair& a, const CodePair& b) {
-        return a.unicode != b.unicode ? a.unicode < b.unicode : a.code > b.code;  // printable codes win
-    });
+    std::sort(reverseTable, reverseTable + 256, codeBefore);
     reverseReady = true;
+}
+
+void appendText(char* out, size_t outSize, size_t* used, const char* text) {
+    size_t n = std::strlen(text);
+    if (*used + n >= outSize) return;
+    std::memcpy(out + *used, text, n);
+    *used += n;
+    out[*used] = 0;
 }
 
 uint8_t toCp437(uint32_t cp) {
@@ -85,6 +95,9 @@ const VTermScreenCallbacks screenCallbacks = {nullptr, nullptr, nullptr, &onTerm
 int imageInit(int rows, int columns) {
     if (rows < 1) rows = 25;
     if (columns < 1) columns = 80;
+    if (image.vt != nullptr) vterm_free(image.vt);
+    image.altScreen = image.cursorHidden = false;
+    image.mouseMode = 0;
     image.vt = vterm_new(rows, columns);
     if (image.vt == nullptr) return -1;
     vterm_set_utf8(image.vt, 1);
@@ -182,15 +195,9 @@ void imageSetReplyFd(int fd) { image.replyFd = fd; }
 
 void imageLeftoverResets(char* out, size_t outSize) {
     size_t used = 0;
-    auto add = [&](const char* text) {
-        size_t n = std::strlen(text);
-        if (used + n < outSize) {
-            std::memcpy(out + used, text, n);
-            used += n;
-        }
-    };
-    if (image.mouseMode != 0) add("\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l");
-    if (image.altScreen) add("\x1b[?1049l");
-    if (image.cursorHidden) add("\x1b[?25h");
-    if (outSize > 0) out[used] = 0;
+    if (outSize == 0) return;
+    out[0] = 0;
+    if (image.mouseMode != 0) appendText(out, outSize, &used, "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l");
+    if (image.altScreen) appendText(out, outSize, &used, "\x1b[?1049l");
+    if (image.cursorHidden) appendText(out, outSize, &used, "\x1b[?25h");
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -70,7 +71,8 @@ bool terminalSize(int* rows, int* columns) {
 // The screen image starts blank while the terminal may show anything:
 // knowing the cursor row at least keeps later output in step.
 bool terminalCursorRow(int* row) {
-    if (!terminal.known || !vcom.stdoutTty) return false;
+    const char* term = std::getenv("TERM");
+    if (!terminal.known || !vcom.stdoutTty || (term != nullptr && std::strcmp(term, "dumb") == 0)) return false;
     termios quiet = terminal.original;
     quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     quiet.c_cc[VMIN] = 0;
@@ -80,7 +82,7 @@ bool terminalCursorRow(int* row) {
     if (writeAll(STDOUT_FILENO, "\x1b[6n", 4)) {
         char reply[64];
         size_t used = 0;
-        int64_t deadline = nowMs() + 100;
+        int64_t deadline = nowMs() + 250;
         while (!found && used + 1 < sizeof reply) {
             int64_t left = deadline - nowMs();
             if (left <= 0) break;

@@ -120,6 +120,7 @@ int splitPathVariable(const char* value, char* storage, size_t storageSize, char
 
 // --- the screen image (screen_image.cpp) -----------------------------------
 
+// A blank image of the terminal's size (again: a fresh one).
 int imageInit(int rows, int columns);
 void imageResize(int rows, int columns);
 int imageRows();
@@ -137,7 +138,8 @@ void imageSetReplyFd(int fd);
 // Modes a program may leave on (alternate screen, mouse, hidden cursor):
 // the bytes that switch them off again, empty when none is on.
 void imageLeftoverResets(char* out, size_t outSize);
-// Row `row` of the image as code page 437 (80 characters), for tests.
+// Row `row` of the image as the DOS screen holds it: 80 characters of
+// code page 437 ('?' for what it cannot show).
 void imageRowText(int row, uint8_t* out80);
 
 // --- output (output.cpp) ---------------------------------------------------

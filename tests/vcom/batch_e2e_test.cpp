@@ -38,6 +38,8 @@ TEST(VcomBatch, CommandsOfTheBatchLanguage) {
          "echo first\n@echo second\nrem quiet\n", {}, {"C:\\>echo first\nfirst\n", "second\n", "C:\\>rem quiet"},
          "C:\\>@echo", "", 0},
         {"echo state", "echo\n@echo off\necho\n", {}, {"ECHO is on", "ECHO is off"}, nullptr, "", 0},
+        {"remarks and labels do nothing", "@echo off\nrem nosuch | cat\n:label | x\n:: nosuch | cat\necho ok\n", {},
+         {"ok\n"}, nullptr, "", 0},
         {"drives and directories",
          "@echo off\nD:\ncd sub\ncd\ncd ..\ncd\ncd \\sub\\deeper\ncd\nC:\ncd\ncd D:\ncd nowhere\nQ:\n", {},
          {"D:\\SUB\n", "D:\\\n", "D:\\SUB\\DEEPER\n", "C:\\\n", "D:\\SUB\\DEEPER\n"}, nullptr,
@@ -49,8 +51,10 @@ TEST(VcomBatch, CommandsOfTheBatchLanguage) {
         {"exit ends everything with a code", "@echo off\ncall third\necho never\n", {}, {"in third\n"}, "never", "", 3},
         {"the exit code is the last program's", "@echo off\nsh -c \"exit 5\"\necho after\n", {}, {"after\n"}, nullptr,
          "", 5},
-        {"COMSPEC /c with a pipe", "@echo off\n%COMSPEC% /c echo piped words | tr a-z A-Z\n", {}, {"PIPED WORDS\n"},
-         nullptr, "", 0},
+        {"COMSPEC /c with a pipe", "@echo off\n%COMSPEC% /c echo piped words | tr a-z A-Z\ncommand /c echo x | tr x y\n",
+         {}, {"PIPED WORDS\ny\n"}, nullptr, "", 0},
+        {"a second interpreter leaves the system where it went", "@echo off\n%COMSPEC% godrive.bat\ncd\n", {},
+         {"D:\\SUB\n"}, nullptr, "", 0},
         {"call of programs and Linux commands", "@echo off\ncall echo via call\ncall printf '%%s-%%s\\n' a b\n", {},
          {"via call\n", "a-b\n"}, nullptr, "", 0},
         {"a missing program", "@echo off\nnosuchprog\necho after\n", {}, {"after\n"}, nullptr,
@@ -68,15 +72,27 @@ TEST(VcomBatch, CommandsOfTheBatchLanguage) {
         tree.write("home/main.bat", dosLines(c.batch));
         tree.write("home/second.bat", dosLines("@echo off\necho in second %1\n"));
         tree.write("home/third.bat", dosLines("@echo off\necho in third\nexit 3\necho never\n"));
+        tree.write("home/godrive.bat", dosLines("@echo off\nD:\ncd sub\n"));
         tree.write("d/sub/deeper/.keep", "");
         std::vector<std::string> args{"main.bat"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         VcomResult r = runVcom(args, tree.environment(), tree.home);
         EXPECT_TRUE(appearInOrder(r.out, c.out));
-        if (c.absent != nullptr) EXPECT_EQ(r.out.find(c.absent), std::string::npos) << r.out;
+        if (c.absent != nullptr) {
+            EXPECT_EQ(r.out.find(c.absent), std::string::npos) << r.out;
+        }
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.code, c.code) << r.out << r.err;
     }
+}
+
+TEST(VcomBatch, CdTakesAHostPathByItsDosName) {
+    VcomTree tree;
+    tree.write("d/Long Name/.keep", "");
+    tree.write("home/main.bat", dosLines("@echo off\ncd " + tree.drive + "/Long Name\nD:\ncd\n"));
+    VcomResult r = runVcom({"main.bat"}, tree.environment(), tree.home);
+    EXPECT_EQ(r.out, "D:\\LONGNA~1\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(VcomBatch, RedirectedEchoWritesDosTextFiles) {
@@ -133,7 +149,7 @@ TEST(VcomBatch, DosOnlyAndWindowsPrograms) {
 
     setEnv(env, "PATH", tree.root + "/nobin");
     r = runVcom({"/c", "winapp.exe"}, env, tree.home);
-    EXPECT_NE(r.err.find("no wine on PATH"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no wine is on PATH"), std::string::npos) << r.err;
     EXPECT_EQ(r.code, 1);
 
     setEnv(env, "PATH", tree.root + "/fakebin:/usr/bin:/bin");

@@ -27,7 +27,7 @@ std::string printfEscapes(const std::string& bytes) {
 // directory), writes $zq.bat and $vesk.bat, stuffs "$zq" and Enter on its
 // first start and ends; later starts ("vesk -") rewrite $zq.bat without
 // stuffing; the third writes the closing batch.
-const char* fakeDesktop = R"(#!/bin/sh
+const char* fakeDesktop = R"SH(#!/bin/sh
 cd "$(dirname "$0")"
 n=$(cat count 2>/dev/null || echo 0); n=$((n+1)); echo $n > count
 echo "desktop $n $*" >> ../log.txt
@@ -41,7 +41,7 @@ elif [ $n -lt 3 ]; then
 else
   printf '@echo off\r\nD:\r\ncd \\\r\n' > '$zq.bat'
 fi
-)";
+)SH";
 
 TEST(VcomHandoff, DesktopCycleThroughRewrittenBatches) {
     VcomTree tree;
@@ -54,7 +54,7 @@ TEST(VcomHandoff, DesktopCycleThroughRewrittenBatches) {
     // The stuffed line runs from the directory the desktop left: C:\VESK.
     EXPECT_NE(r.out.find("C:\\VESK>$zq\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("launched first\n" + tree.drive + "/sub\n"), std::string::npos) << r.out;
-    EXPECT_EQ(tree.read("log.txt"), "desktop 1 \ndesktop 2 -\ndesktop 3 -\n");
+    EXPECT_EQ(tree.read("home/log.txt"), "desktop 1 \ndesktop 2 -\ndesktop 3 -\n");
     // The closing batch left the system on D:\.
     EXPECT_EQ(tree.read("pc/curdir").compare(0, 4, "D:\\\n"), 0) << tree.read("pc/curdir");
     EXPECT_FALSE(tree.exists("pc/keybuf"));

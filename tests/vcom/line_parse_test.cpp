@@ -70,7 +70,9 @@ TEST(VcomLineParse, AtSignsAndDriveChanges) {
     for (const DriveCase& c : drives) {
         int drive = -1;
         EXPECT_EQ(parseDriveChange(c.line, &drive), c.rc) << c.line;
-        if (c.rc == 0) EXPECT_EQ(drive, c.drive) << c.line;
+        if (c.rc == 0) {
+            EXPECT_EQ(drive, c.drive) << c.line;
+        }
     }
 }
 

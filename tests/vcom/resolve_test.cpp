@@ -28,6 +28,7 @@ class VcomResolve : public ::testing::Test {
 protected:
     VcomTree tree;
     std::string savedCwd;
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
 
     void SetUp() override {
         char cwd[4096];
@@ -52,6 +53,7 @@ protected:
         ASSERT_EQ(dosInit(error, sizeof error), 0) << error;
     }
     void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
         if (chdir(savedCwd.c_str()) != 0) {
         }
     }

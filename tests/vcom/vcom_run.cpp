@@ -42,7 +42,7 @@ VcomTree::VcomTree() {
 }
 
 VcomTree::~VcomTree() {
-    std::string cmd = "rm -rf '" + root + "'";
+    std::string cmd = "/bin/rm -rf '" + root + "'";
     if (std::system(cmd.c_str()) != 0) {
     }
 }

@@ -1,0 +1,223 @@
+#include "desktop/menus/launch.h"
+
+#include "desktop/menus/batch_text.h"
+
+#include "console/console.h"
+#include "console/dialog.h"
+#include "console/paths.h"
+#include "desktop/core/config.h"
+#include "desktop/core/desktop_settings.h"
+#include "desktop/core/desktop_state.h"
+#include "desktop/core/main_loop.h"
+#include "desktop/core/pick_list.h"
+#include "desktop/core/window_table.h"
+#include "desktop/filemgr/picker.h"
+#include "desktop/menus/entries.h"
+#include "desktop/menus/handoff.h"
+#include "desktop/menus/menu_window.h"
+#include "desktop/settings/locks.h"
+#include "platform/dos/dos.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+char PreparedCommand[commandBufferSize];
+char ShellCommandLine[commandBufferSize];
+
+namespace {
+
+constexpr int formArgument = 9;
+constexpr int argumentHelpTopic = 33;
+constexpr int valueLength = 43;
+constexpr int shellLineLimit = 126;
+
+struct PickerLetter {
+    char letter;
+    int mode;
+};
+// Resolved in this order.
+constexpr PickerLetter pickerLetters[] = {{'a', pickDrive},    {'d', pickDirectory},      {'e', pickFile},
+                                          {'f', pickFileOrName}, {'E', pickFileHere},      {'F', pickNameOrFileHere},
+                                          {'p', pickName}};
+
+const char* definitionText(int offset) { return offset > 0 ? CurrentDefinition->text + offset : nullptr; }
+
+// Replaces the picker letters found in text; context is the argument
+// (1..9) whose stored picker directory may give the start, or 0.
+int resolvePickerLetters(int mode, int context, char* text, const char* workingDirectory) {
+    for (const PickerLetter& p : pickerLetters) {
+        char token[3] = {'%', p.letter, 0};
+        if (std::strstr(text, token) == nullptr) continue;
+        char path[dosMaxPath + 1];
+        char name[dosMaxPath + 1] = "";
+        const char* start = workingDirectory;
+        setPickerSearchSpec(nullptr);
+        if (mode == launchMenuEntry && context > 0) {
+            const char* stored = definitionText(CurrentDefinition->pickerDirectoryOffset[context - 1]);
+            if (stored != nullptr && stored[0] != 0) {
+                start = stored;
+                setPickerSearchSpec(definitionText(CurrentDefinition->searchSpecOffset[context - 1]));
+            }
+        }
+        std::snprintf(path, sizeof path, "%s", start);
+        int chosen = runPicker(p.mode, path, name);
+        setPickerSearchSpec(nullptr);
+        redrawUnderDialogs();
+        if (!chosen) return 0;
+        char value[2 * dosMaxPath + 2];
+        switch (p.letter) {
+        case 'a':
+        case 'd':
+            std::snprintf(value, sizeof value, "%s", path);
+            break;
+        case 'e':
+        case 'f': {
+            size_t n = std::strlen(path);
+            std::snprintf(value, sizeof value, "%s%s%s", path, (n > 0 && path[n - 1] == '\\') ? "" : "\\", name);
+            break;
+        }
+        default:
+            std::snprintf(value, sizeof value, "%s", name);
+            break;
+        }
+        replaceToken(text, commandBufferSize, token, value);
+    }
+    return 1;
+}
+
+// A list line "description"value yields the value after the second quote.
+const char* valueOfLine(const char* line) {
+    if (line[0] != '"') return line;
+    const char* second = std::strchr(line + 1, '"');
+    return second != nullptr ? second + 1 : line;
+}
+
+int resolveArgument(int mode, int n, char* text) {
+    char token[3] = {'%', static_cast<char>('0' + n), 0};
+    if (std::strstr(text, token) == nullptr) return 1;
+    char value[commandBufferSize];
+    const char* values = mode == launchMenuEntry ? definitionText(CurrentDefinition->valuesOffset[n - 1]) : nullptr;
+    if (values != nullptr) {
+        static char listText[definitionTextSize];
+        std::snprintf(listText, sizeof listText, "%s", values);
+        int line = 0;
+        if (countLines(listText) > 1) {
+            const char* prompt = definitionText(CurrentDefinition->promptOffset[n - 1]);
+            line = pickFromList(prompt ? prompt : "", listText, argumentHelpTopic);
+            if (line < 0) return 0;
+        }
+        char chosen[commandBufferSize];
+        lineOfText(listText, line, chosen, sizeof chosen);
+        std::snprintf(value, sizeof value, "%s", valueOfLine(chosen));
+    } else {
+        char title[96];
+        if (mode == launchMenuEntry) {
+            const char* prompt = definitionText(CurrentDefinition->promptOffset[n - 1]);
+            std::snprintf(title, sizeof title, "%s", prompt ? prompt : "");
+        } else {
+            std::snprintf(title, sizeof title, "Enter value for argument %%%d", n);
+        }
+        char typed[valueLength + 8] = "";
+        setTitleLine(formArgument, 0, title);
+        setTitleLine(formArgument, 1, nullptr);
+        setFieldText(formFields(formArgument), typed);
+        if (runDialog(formArgument, argumentHelpTopic) != 1) return 0;
+        typed[valueLength] = 0;
+        std::snprintf(value, sizeof value, "%s", typed);
+    }
+    replaceToken(text, commandBufferSize, token, value);
+    return 1;
+}
+
+bool lockedAgainstLaunch(int mode) {
+    if (mode >= launchShellChecked || !Settings->desktopLocked) return false;
+    if (!anyWindowInUse() || !focusedWindow().lockFlag || Settings->password[0] == 0) return false;
+    return askPassword() != 1;
+}
+
+// vcom runs what the desktop leaves behind. Started straight from a shell
+// there is no interpreter to read the stuffed keys: the desktop becomes
+// one. VESK_VCOM names it; else it lies next to the desktop or on PATH.
+[[noreturn]] void continueInInterpreter() {
+    const char* vcom = std::getenv("VESK_VCOM");
+    char path[4096];
+    if (vcom == nullptr || *vcom == 0) {
+        ssize_t n = readlink("/proc/self/exe", path, sizeof path - 6);
+        if (n > 0) {
+            path[n] = 0;
+            char* slash = std::strrchr(path, '/');
+            if (slash != nullptr) std::strcpy(slash + 1, "vcom");
+            vcom = path;
+        } else {
+            vcom = "vcom";
+        }
+    }
+    char arg0[] = "vcom", arg1[] = "/c", arg2[] = "$zq";
+    char* argv[] = {arg0, arg1, arg2, nullptr};
+    execv(vcom, argv);
+    execvp("vcom", argv);
+    std::fprintf(stderr, "vesk: cannot start the command interpreter vcom to run the program\n");
+    std::exit(1);
+}
+
+}  // namespace
+
+void handOff(int mode, const char* text, const char* directory) {
+    if (changeDriveAndDirectory(HomeDirectory) != 0) {
+        showMessage(messageNoMenuDirectory);
+        return;
+    }
+    static char batch[commandBufferSize * 2];
+    composeCommandBatch(text, directory, ReturnMode != 0, dosGetEnv("COMSPEC"), HomeDirectory, batch, sizeof batch);
+    if (writeBatchFile("$zq.bat", batch) != 0) return;
+    // The editor's buffer joins what is saved here when the editor arrives.
+    saveSettingsAndWindows();
+    stopConsole();
+    writeRestartBatch();
+    if (!ReturnMode) {
+        const uint16_t keys[4] = {0x0524, 0x2C7A, 0x1071, 0x1C0D};  // "$zq" and Enter
+        stuffKeys(keys, 4);
+        if (dosGetEnv("VESK_PC") == nullptr) continueInInterpreter();
+    } else if (mode > launchPrepared) {
+        int shell = -1;
+        for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++)
+            if (WindowTable[s].kind == kindDosShell) shell = s;
+        if (shell >= 0) restoreDosScreen(WindowTable[shell].kindWord3);
+    }
+    std::exit(0);
+}
+
+int launch(int mode) {
+    static char text[commandBufferSize];
+    std::memset(text, 0, sizeof text);
+    if (lockedAgainstLaunch(mode)) return 0;
+    char directory[dosMaxPath + 1] = "";
+    if (mode == launchMenuEntry) {
+        const WindowRecord& w = focusedWindow();
+        const MenuEntry& e = EntryTable[firstEntryOfWindow(w.id) + w.kindWord1];
+        readDefinition(reinterpret_cast<uint8_t*>(CurrentDefinition), e.length, e.offset);
+        // The commands are the first text of the definition's text area.
+        std::snprintf(text, sizeof text, "%.*s", commandBufferSize - 1, CurrentDefinition->text);
+        std::snprintf(directory, sizeof directory, "%s", CurrentDefinition->directory);
+    } else if (mode == launchPrepared) {
+        std::snprintf(text, sizeof text, "%s", PreparedCommand);
+        std::snprintf(directory, sizeof directory, "%s", Settings->fileManagerPath);
+    } else {
+        std::snprintf(text, sizeof text, "%s", ShellCommandLine);
+        std::snprintf(directory, sizeof directory, "%s", Settings->ShellWorkingDirectory);
+    }
+    if (!resolvePickerLetters(mode, 0, text, directory)) return 0;
+    for (int n = 1; n <= argumentCount; n++) {
+        if (!resolveArgument(mode, n, text)) return 0;
+        if (!resolvePickerLetters(mode, n, text, directory)) return 0;
+    }
+    if (mode < launchShell) {
+        handOff(mode, text, directory);
+        return 0;
+    }
+    text[shellLineLimit] = 0;
+    std::snprintf(ShellCommandLine, sizeof ShellCommandLine, "%s", text);
+    return 1;
+}

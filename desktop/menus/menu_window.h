@@ -1,0 +1,21 @@
+// The menu window: its list of program entries on screen, its keys and
+// mouse clicks.
+#pragma once
+
+#include "console/input.h"
+
+// Fills the menu window kind's handlers.
+void installMenuWindow();
+
+void drawMenuWindow(int slot, int column, int row, int width, int height);
+void menuWindowKey(KeyCode key);
+void menuWindowRelease(int column, int row);
+// Keeps the window's selection inside its visible rows.
+void menuWindowKeepSelectionVisible(int slot);
+
+// Index in the entry table of the first entry of a window id (where its
+// entries start, whether or not it has any).
+int firstEntryOfWindow(int id);
+// Selects entry `index` (among the focused window's entries) and scrolls
+// it into view.
+void selectMenuEntry(int index);

@@ -1,0 +1,130 @@
+// vcom on a pseudo-terminal: programs on a pty of their own, passed
+// through, resized, interrupted; the screen image matches the terminal.
+#include "tests/driver/gtest_support.h"
+#include "tests/driver/ptydriver.h"
+#include "tests/vcom/vcom_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using vesk::pty::Launch;
+using vesk::pty::ok;
+using vesk::pty::Session;
+
+Launch launchIn(const VcomTree& tree, std::vector<std::string> args) {
+    Launch l;
+    l.program = VCOM_BINARY;
+    l.args = std::move(args);
+    l.env = {"HOME=" + tree.home, "VESK_DRIVES=D=" + tree.drive, "VESK_PC=" + tree.pc};
+    l.cwd = tree.home;
+    return l;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Typed lines echo on the terminal as soon as they are typed: wait until
+// vcom prompts again below `row` before typing the next one.
+vesk::pty::Outcome waitForPrompt(Session& s, int row) {
+    return s.wait_for(
+        [&] {
+            vesk::pty::Cursor c = s.screen().cursor();
+            return c.row > row && c.col == 4 && trimmed(s.screen().row_text(c.row)) == "C:\\>";
+        },
+        5000, "the prompt below row " + std::to_string(row));
+}
+
+// The saved DOS screen is what the terminal shows, row for row (its first
+// 80 columns).
+void expectImageMatchesScreen(const VcomTree& tree, Session& s) {
+    SavedScreen image = readSavedScreen(tree.pc + "/screen");
+    ASSERT_EQ(image.rows, s.screen().rows());
+    for (int r = 0; r < image.rows; r++)
+        EXPECT_EQ(image.lines[static_cast<size_t>(r)], trimmed(s.screen().text(r, 0, 80))) << "row " << r;
+    EXPECT_EQ(image.cursorRow, s.screen().cursor().row);
+}
+
+TEST(VcomPty, FullScreenProgramResizeAndTheImage) {
+    VcomTree tree;
+    Session s;
+    ASSERT_EQ(s.start(launchIn(tree, {})), 0) << s.error();
+    ASSERT_TRUE(ok(waitForPrompt(s, -1)));
+    s.type("echo before\n");
+    ASSERT_TRUE(ok(waitForPrompt(s, 0)));
+    EXPECT_EQ(trimmed(s.screen().row_text(1)), "before");
+    s.type(std::string(VCOM_PROBE) + "\n");
+    ASSERT_TRUE(ok(s.wait_text("probe 25x80 tty", 5000)));
+    EXPECT_TRUE(s.screen().alt_screen());
+    ASSERT_TRUE(s.resize(30, 100));
+    ASSERT_TRUE(ok(s.wait_text("probe 30x100 tty", 5000)));
+    s.type("q");
+    ASSERT_TRUE(ok(s.wait_text("probe done", 5000)));
+    ASSERT_TRUE(ok(waitForPrompt(s, 3)));
+    EXPECT_FALSE(s.screen().alt_screen());
+    EXPECT_TRUE(s.screen().contains("before"));
+
+    SavedScreen image = readSavedScreen(tree.pc + "/screen");
+    EXPECT_EQ(image.rows, 30);
+    EXPECT_TRUE(image.contains("C:\\>echo before"));
+    EXPECT_TRUE(image.contains("probe done"));
+    EXPECT_FALSE(image.contains("probe 30x100"));  // that was the alternate screen
+
+    s.type("exit 4\n");
+    EXPECT_EQ(s.wait_exit(5000).code, 4);
+    expectImageMatchesScreen(tree, s);
+}
+
+TEST(VcomPty, CtrlCReachesTheProgramNotTheInterpreter) {
+    VcomTree tree;
+    Session s;
+    ASSERT_EQ(s.start(launchIn(tree, {})), 0) << s.error();
+    ASSERT_TRUE(ok(waitForPrompt(s, -1)));
+    s.type("sleep 30\n");
+    ASSERT_TRUE(ok(s.wait_quiet(200, 2000)));
+    s.send("\x03");
+    ASSERT_TRUE(ok(waitForPrompt(s, 0)));
+    s.type("echo alive\n");
+    ASSERT_TRUE(ok(s.wait_text("alive", 5000)));
+    s.type("exit\n");
+    EXPECT_EQ(s.wait_exit(5000).code, 130);  // the last program's end
+}
+
+TEST(VcomPty, DesktopCycleOnATerminal) {
+    VcomTree tree;
+    // The desktop's part of the cycle: prints, rewrites $zq.bat, ends.
+    tree.write("home/vesk/vesk.exe", R"SH(#!/bin/sh
+cd "$(dirname "$0")"
+n=$(cat count 2>/dev/null || echo 0); n=$((n+1)); echo $n > count
+printf 'C:\\VESK\n' > "$VESK_PC/curdir"
+echo "desktop start $n"
+if [ "$1" != "-" ]; then
+  printf '@echo off\r\ncls\r\ncall echo program one\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' > '$zq.bat'
+  printf '@echo off\r\nvesk -\r\n$zq.bat\r\n' > '$vesk.bat'
+  printf '$\000z\000q\000\r\000' > "$VESK_PC/keybuf"
+elif [ $n -lt 4 ]; then
+  printf '@echo off\r\ncall echo program %s\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' $n > '$zq.bat'
+else
+  printf '@echo off\r\nC:\r\ncd \\\r\n' > '$zq.bat'
+fi
+)SH",
+               true);
+    tree.write("home/zq.bat", dosLines("@echo off\nC:\\VESK\\VESK.EXE\n"));
+    Session s;
+    ASSERT_EQ(s.start(launchIn(tree, {"zq.bat"})), 0) << s.error();
+    vesk::pty::ExitStatus status = s.wait_exit(10000);
+    EXPECT_EQ(status.code, 0) << vesk::pty::describe(status) << s.screen().dump();
+    // cls cleared the first desktop's text and the stuffed line.
+    EXPECT_EQ(trimmed(s.screen().row_text(0)), "program one");
+    EXPECT_EQ(trimmed(s.screen().row_text(1)), "desktop start 2");
+    EXPECT_EQ(trimmed(s.screen().row_text(2)), "program 2");
+    EXPECT_EQ(trimmed(s.screen().row_text(5)), "desktop start 4");
+    expectImageMatchesScreen(tree, s);
+}
+
+}  // namespace
