@@ -4,9 +4,9 @@
 #   tools/install-deps.sh test    what the native tests need as well
 set -euo pipefail
 
-need=(cmake ninja-build g++ pkg-config)
+need=(cmake ninja-build g++ pkg-config libvterm-dev)
 if [ "${1:-run}" = test ]; then
-  need+=(googletest libgtest-dev libgmock-dev libvterm-dev attr)
+  need+=(googletest libgtest-dev libgmock-dev attr)
 fi
 
 missing=()

@@ -7,11 +7,13 @@ bash "$root/tools/install-deps.sh" run
 
 build="$root/build-run"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF >/dev/null
-ninja -C "$build" vesk >/dev/null
+ninja -C "$build" vesk vcom >/dev/null
 
 home="${VESK:-$HOME/vesk}"
 mkdir -p "$home"
-# The desktop keeps its files (vesk.cfg and the rest) next to vesk.exe.
+# The desktop keeps its files (vesk.cfg and the rest) next to vesk.exe;
+# vcom, the command interpreter, runs the programs it launches.
 install -m 755 "$build/desktop/vesk" "$home/vesk.exe"
+install -m 755 "$build/platform/vcom/vcom" "$home/vcom"
 unset VESK
 exec "$home/vesk.exe"

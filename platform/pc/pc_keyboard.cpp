@@ -43,6 +43,9 @@ void pcStuffKeys(const uint16_t* keystrokes, int count) {
     pc.keyHead = 0;
     pc.keyCount = 0;
     for (int i = 0; i < count && i < pcKeyBufferSize; i++) keyPush(keystrokes[i]);
+    // Stuffing is the last thing a program does before it ends, often
+    // after the PC was stopped: the buffer goes out at once.
+    pcSaveStuffedKeys();
 }
 
 int pcKeysWaiting() { return pc.keyCount; }

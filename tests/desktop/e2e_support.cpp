@@ -44,6 +44,23 @@ int DesktopRun::start(int rows, int cols, std::vector<std::string> env, std::vec
     return session.start(l);
 }
 
+int DesktopRun::startProgram(const std::string& program, std::vector<std::string> args, std::vector<std::string> env,
+                             const std::string& cwd, int rows, int cols) {
+    rows_ = rows;
+    session.~Session();
+    new (&session) vesk::pty::Session();
+    vesk::pty::Launch l;
+    l.program = program;
+    l.args = args;
+    l.env = {"HOME=" + home, "VESK=" + vesk, "VESK_ADAPTER=vga"};
+    for (std::string& e : env) l.env.push_back(e);
+    l.cwd = cwd;
+    l.rows = rows;
+    l.cols = cols;
+    l.primary_text = "user@host:~$ ";
+    return session.start(l);
+}
+
 vesk::pty::Outcome DesktopRun::waitReady(int timeoutMs) {
     return session.wait_for(
         [this] {

@@ -21,6 +21,10 @@ struct DesktopRun {
     // Starts vesk; extra "NAME=value" settings override the defaults.
     int start(int rows = 25, int cols = 80, std::vector<std::string> env = {}, std::vector<std::string> args = {},
               const std::string& primaryText = "user@host:~$ ");
+    // Starts another program (the command interpreter, say) with the same
+    // home, drives and settings, in the given directory.
+    int startProgram(const std::string& program, std::vector<std::string> args, std::vector<std::string> env,
+                     const std::string& cwd, int rows = 25, int cols = 80);
     vesk::pty::Outcome waitReady(int timeoutMs = 5000);
     // A first start asks whether to create the sample configuration.
     vesk::pty::Outcome answerSampleQuestion(bool yes);

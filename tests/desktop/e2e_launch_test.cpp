@@ -1,0 +1,175 @@
+#include "e2e_support.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using vesk::pty::Outcome;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The desktop as an installed user has it: vesk.exe in its home directory
+// C:\VESK, started by zq.bat through the command interpreter, the sample
+// configuration created.
+class Launching : public testing::Test {
+protected:
+    DesktopRun run;
+    std::string pcState;
+    void SetUp() override {
+        pcState = run.root + "/pc";
+        mkdir(pcState.c_str(), 0755);
+        mkdir((run.home + "/work").c_str(), 0755);
+        ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
+        std::ofstream(run.vesk + "/zq.bat") << "@echo off\r\nC:\\VESK\\VESK.EXE\r\n";
+        ASSERT_EQ(run.startProgram(VCOM_BINARY, {"zq.bat"}, {"VESK_PC=" + pcState}, run.vesk), 0) << run.session.error();
+        ASSERT_TRUE(ok(run.waitReady()));
+        ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
+    }
+    Outcome waitFor(const std::string& text, int ms = 5000) { return run.session.wait_text(text, ms); }
+    Outcome waitGone(const std::string& text, int ms = 5000) {
+        return run.session.wait_for([&] { return !run.session.screen().contains(text); }, ms, "no " + text);
+    }
+    // Layout, Menu entries, Add program; the program picker is declined,
+    // which leaves the entry form empty.
+    void openEntryForm() {
+        ASSERT_TRUE(run.session.key("Alt-L"));
+        ASSERT_TRUE(ok(waitFor("Menu entries")));
+        run.session.type("m");
+        ASSERT_TRUE(ok(waitFor("Add program")));
+        run.session.type("a");
+        ASSERT_TRUE(ok(waitFor("Select a program")));
+        ASSERT_TRUE(run.session.key("Esc"));
+        ASSERT_TRUE(ok(waitFor("CREATE A MENU ENTRY")));
+    }
+    // Description, directory and commands typed; lines of the commands
+    // separated by Enter.
+    void fillEntryForm(const std::string& description, const std::string& directory,
+                       const std::vector<std::string>& commands) {
+        run.session.type(description);
+        run.session.key("Tab");
+        run.session.type(directory);
+        run.session.key("Tab");
+        for (size_t i = 0; i < commands.size(); i++) {
+            if (i > 0) run.session.key("Enter");
+            run.session.type(commands[i]);
+        }
+        run.session.key("Tab");  // " Create "
+        run.session.key("Enter");
+    }
+    int viewportTop() {
+        std::string status = run.row(24);
+        size_t at = status.find("Line = ");
+        return at == std::string::npos ? -1 : std::stoi(status.substr(at + 7)) - 1;
+    }
+};
+
+TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
+    openEntryForm();
+    fillEntryForm("Writer", "C:\\WORK", {"echo written> out.txt", "echo visible text"});
+    ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 3000, "Programs")));
+    int top = viewportTop();
+    ASSERT_TRUE(run.session.key("Enter"));  // the new entry is selected
+    // The desktop leaves, the command batch runs, the desktop is back.
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] { return readFile(run.home + "/work/out.txt").find("written") != std::string::npos; }, 5000, "out.txt")));
+    ASSERT_TRUE(ok(run.waitReady()));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 5000,
+                                        "the same window in front")));
+    EXPECT_EQ(viewportTop(), top);
+    EXPECT_FALSE(run.session.screen().contains("Create sample configuration?"));
+    EXPECT_NE(readFile(pcState + "/screen").find("visible text"), std::string::npos) << "the DOS screen was kept";
+    std::string batch = readFile(run.vesk + "/$zq.bat");
+    EXPECT_NE(batch.find("C:\r\ncd \\WORK\r\ncall echo written> out.txt\r\ncall echo visible text\r\nC:\r\ncd C:\\VESK\r\n$vesk.bat\r\n"),
+              std::string::npos)
+        << batch;
+    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), "@echo off\r\nvesk -\r\n$zq.bat\r\n");
+    // Leaving in return mode: the closing batch takes the interpreter back
+    // to where the desktop was started, and everything ends.
+    ASSERT_TRUE(run.session.key("F10"));
+    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    EXPECT_TRUE(status.exited);
+    EXPECT_EQ(status.code, 0);
+    EXPECT_EQ(readFile(run.vesk + "/$zq.bat"), "@echo off\r\nC:\r\ncd C:\\VESK\r\n");
+    EXPECT_FALSE(run.session.screen().alt_screen());
+}
+
+TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
+    openEntryForm();
+    fillEntryForm("Chooser", "C:\\WORK", {"echo %1> arg.txt"});
+    ASSERT_TRUE(ok(waitFor("Indicate how %1 should be defined?")));
+    run.session.type("Pick one");
+    run.session.key("Tab");
+    run.session.type("\"First\"one");
+    run.session.key("Enter");
+    run.session.type("\"Second\"two");
+    run.session.key("Tab");  // " Predefine "
+    run.session.key("Enter");
+    ASSERT_TRUE(ok(waitGone("Indicate how")));
+    ASSERT_TRUE(run.session.key("Enter"));
+    ASSERT_TRUE(ok(waitFor("Pick one")));
+    EXPECT_TRUE(run.session.screen().contains("First"));
+    EXPECT_FALSE(run.session.screen().contains("\"First\"")) << "only the description shows";
+    run.session.key("Down");
+    run.session.key("Enter");
+    EXPECT_TRUE(ok(run.session.wait_for(
+        [&] { return readFile(run.home + "/work/arg.txt").find("two") != std::string::npos; }, 5000, "the value")));
+    ASSERT_TRUE(ok(run.waitReady()));
+}
+
+TEST_F(Launching, ACancelledArgumentLaunchesNothing) {
+    openEntryForm();
+    fillEntryForm("Asker", "C:\\WORK", {"echo %1> asked.txt"});
+    ASSERT_TRUE(ok(waitFor("Indicate how %1 should be defined?")));
+    run.session.type("Your name");
+    run.session.key("Tab");
+    run.session.key("Tab");
+    run.session.key("Tab");  // " Undefined "
+    run.session.key("Enter");
+    ASSERT_TRUE(ok(waitGone("Indicate how")));
+    ASSERT_TRUE(run.session.key("Enter"));
+    ASSERT_TRUE(ok(waitFor("Your name")));
+    ASSERT_TRUE(run.session.key("Esc"));
+    ASSERT_TRUE(ok(waitGone("Your name")));
+    EXPECT_TRUE(run.session.screen().alt_screen()) << "still the desktop";
+    struct stat st;
+    EXPECT_NE(stat((run.home + "/work/asked.txt").c_str(), &st), 0);
+}
+
+TEST(LaunchingDirectly, ADesktopStartedFromAShellHandsOverToTheInterpreter) {
+    DesktopRun run;
+    mkdir((run.home + "/work").c_str(), 0755);
+    ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
+    ASSERT_EQ(run.startProgram(run.vesk + "/vesk.exe", {}, {"VESK_VCOM=" VCOM_BINARY}, run.home), 0);
+    ASSERT_TRUE(ok(run.waitReady()));
+    ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
+    ASSERT_TRUE(run.session.key("Alt-L"));
+    ASSERT_TRUE(ok(run.session.wait_text("Menu entries", 3000)));
+    run.session.type("ma");
+    ASSERT_TRUE(ok(run.session.wait_text("Select a program", 3000)));
+    run.session.key("Esc");
+    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY", 3000)));
+    run.session.type("Direct");
+    run.session.key("Tab");
+    run.session.type("C:\\WORK");
+    run.session.key("Tab");
+    run.session.type("echo direct> direct.txt");
+    run.session.keys("Tab Enter");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("CREATE A MENU ENTRY"); }, 3000, "")));
+    run.session.key("Enter");
+    EXPECT_TRUE(ok(run.session.wait_for(
+        [&] { return readFile(run.home + "/work/direct.txt").find("direct") != std::string::npos; }, 5000, "ran")));
+    EXPECT_TRUE(ok(run.waitReady()));
+    run.session.key("F10");
+    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+}
+
+}  // namespace
