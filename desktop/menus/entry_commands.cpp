@@ -63,7 +63,7 @@ int programStep(EntryForm* f, const char* presetDirectory, const char* presetPro
     lowerCase(name);
     std::snprintf(f->directory, sizeof f->directory, "%.*s", entryDirectoryLength, path);
     if (f->description[0] == 0) {
-        std::snprintf(f->description, entryTitleSize, "%s", name);
+        std::snprintf(f->description, entryTitleSize, "%.*s", entryTitleSize - 1, name);
         char* dot = std::strchr(f->description, '.');
         if (dot != nullptr) *dot = 0;
         f->description[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(f->description[0])));
