@@ -79,7 +79,7 @@ TEST_F(EntryCommands, DuplicatingCopiesTheDefinitionToAnotherWindow) {
     EXPECT_EQ(EntryTable[0].owner, 0);
     EXPECT_EQ(EntryTable[1].owner, 1);
     EXPECT_EQ(title(1), "Editor");
-    EXPECT_NE(EntryTable[0].offset, EntryTable[1].offset) << "a definition of its own";
+    EXPECT_NE(+EntryTable[0].offset, +EntryTable[1].offset) << "a definition of its own";
     uint8_t copy[8336];
     readDefinition(copy, EntryTable[1].length, EntryTable[1].offset);
     EXPECT_STREQ(reinterpret_cast<EntryDefinition*>(copy)->text, "vi %1");
