@@ -17,7 +17,7 @@ bool redirectionHost(const char* name, char* host, size_t hostSize) {
 
 // Fills the spawn's redirections and adds the words of `tail`. 0, or 1
 // after a message.
-int addArguments(VcomSpawn* s, const char* tail) {
+int addArguments(VcomSpawn* s, const char* tail, bool hostNames) {
     char text[vcomLineMax];
     std::snprintf(text, sizeof text, "%s", tail);
     VcomRedirect r;
@@ -37,11 +37,14 @@ int addArguments(VcomSpawn* s, const char* tail) {
     char storage[vcomLineMax];
     char* words[vcomArgMax];
     int count = splitWords(text, false, storage, sizeof storage, words, vcomArgMax);
-    for (int i = 0; i < count; i++)
-        if (spawnAdd(s, words[i]) != 0) {
+    for (int i = 0; i < count; i++) {
+        char host[vcomPathMax];
+        const char* word = hostNames && hostWordFor(words[i], host, sizeof host) ? host : words[i];
+        if (spawnAdd(s, word) != 0) {
             sayError("Command line too long\n");
             return 1;
         }
+    }
     return 0;
 }
 
@@ -81,7 +84,8 @@ int runResolved(const VcomResolved& r, const char* word, const char* tail, uint8
         spawnAdd(&s, "/bin/sh");  // what exec does with a file it cannot run
     }
     spawnAdd(&s, r.host);
-    if (addArguments(&s, tail) != 0) {
+    // Windows programs take DOS names; Linux programs host paths.
+    if (addArguments(&s, tail, r.kind != kindWindows) != 0) {
         vcom.lastExit = 1;
         return 1;
     }
@@ -93,7 +97,9 @@ int runShellLine(const char* line) {
     spawnReset(&s, "the shell");
     spawnAdd(&s, "/bin/sh");
     spawnAdd(&s, "-c");
-    if (spawnAdd(&s, line) != 0) return 1;
+    char hosted[vcomLineMax * 2];
+    if (hostLine(line, hosted, sizeof hosted) != 0) std::snprintf(hosted, sizeof hosted, "%s", line);
+    if (spawnAdd(&s, hosted) != 0) return 1;
     return runSpawned(&s);
 }
 
@@ -117,7 +123,7 @@ int runWindowsProgram(const char* tail) {
     } else {
         spawnAdd(&s, word);  // one of Wine's own programs (notepad, winecfg)
     }
-    if (addArguments(&s, rest) != 0) {
+    if (addArguments(&s, rest, false) != 0) {
         vcom.lastExit = 1;
         return 1;
     }

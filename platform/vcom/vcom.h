@@ -247,6 +247,13 @@ struct VcomState {
 };
 extern VcomState vcom;
 
+// A DOS name of an existing file or directory, as Linux programs need it:
+// true with the host path in out.
+bool hostWordFor(const char* word, char* out, size_t outSize);
+// The line with such words replaced by their quoted host paths (for the
+// host shell). 0, or -1 when it does not fit.
+int hostLine(const char* line, char* out, size_t outSize);
+
 enum VcomLineSource : uint8_t { lineTyped = 0, lineBatch = 1, lineCalled = 2 };
 
 // Runs one line (no batch substitution; that happens as batches are read).
