@@ -28,25 +28,13 @@ DesktopRun::~DesktopRun() {
 
 int DesktopRun::start(int rows, int cols, std::vector<std::string> env, std::vector<std::string> args,
                       const std::string& primaryText) {
-    rows_ = rows;
-    // A session runs one program: a restart gets a fresh one.
-    session.~Session();
-    new (&session) vesk::pty::Session();
-    vesk::pty::Launch l;
-    l.program = VESK_BINARY;
-    l.args = args;
-    l.env = {"HOME=" + home, "VESK=" + vesk, "VESK_ADAPTER=vga"};
-    for (std::string& e : env) l.env.push_back(e);
-    l.cwd = home;
-    l.rows = rows;
-    l.cols = cols;
-    l.primary_text = primaryText;
-    return session.start(l);
+    return startProgram(VESK_BINARY, args, env, home, rows, cols, primaryText);
 }
 
 int DesktopRun::startProgram(const std::string& program, std::vector<std::string> args, std::vector<std::string> env,
-                             const std::string& cwd, int rows, int cols) {
+                             const std::string& cwd, int rows, int cols, const std::string& primaryText) {
     rows_ = rows;
+    // A session runs one program: a restart gets a fresh one.
     session.~Session();
     new (&session) vesk::pty::Session();
     vesk::pty::Launch l;
@@ -57,7 +45,7 @@ int DesktopRun::startProgram(const std::string& program, std::vector<std::string
     l.cwd = cwd;
     l.rows = rows;
     l.cols = cols;
-    l.primary_text = "user@host:~$ ";
+    l.primary_text = primaryText;
     return session.start(l);
 }
 

@@ -24,7 +24,8 @@ struct DesktopRun {
     // Starts another program (the command interpreter, say) with the same
     // home, drives and settings, in the given directory.
     int startProgram(const std::string& program, std::vector<std::string> args, std::vector<std::string> env,
-                     const std::string& cwd, int rows = 25, int cols = 80);
+                     const std::string& cwd, int rows = 25, int cols = 80,
+                     const std::string& primaryText = "user@host:~$ ");
     vesk::pty::Outcome waitReady(int timeoutMs = 5000);
     // A first start asks whether to create the sample configuration.
     vesk::pty::Outcome answerSampleQuestion(bool yes);
