@@ -13,7 +13,7 @@ created=no
 mkdir -p "$build"
 log=$build/configure.log
 if cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1; then
-    targets="vesk_bench_terminal"
+    targets="vesk_bench_terminal vesk_bench_render vesk_bench_vcom vcom"
     # The desktop is measured when the tree can build it.
     if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^vesk:'; then
         targets="$targets vesk"

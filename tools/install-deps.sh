@@ -6,7 +6,7 @@ set -euo pipefail
 
 need=(cmake ninja-build g++ pkg-config libvterm-dev)
 if [ "${1:-run}" = test ]; then
-  need+=(googletest libgtest-dev libgmock-dev attr)
+  need+=(googletest libgtest-dev libgmock-dev libbenchmark-dev attr)
 fi
 
 missing=()
