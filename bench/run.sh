@@ -13,11 +13,13 @@ created=no
 mkdir -p "$build"
 log=$build/configure.log
 if cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1; then
-    targets="vesk_bench_terminal vesk_bench_render vesk_bench_vcom vcom"
-    # The desktop is measured when the tree can build it.
-    if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^vesk:'; then
-        targets="$targets vesk"
-    fi
+    targets="vesk_bench_terminal"
+    # The desktop and the rest are measured when the tree can build them.
+    for t in vesk vcom vesk_bench_vcom vesk_bench_render; do
+        if ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:"; then
+            targets="$targets $t"
+        fi
+    done
     # shellcheck disable=SC2086 # one word per target
     cmake --build "$build" --target $targets
 else
