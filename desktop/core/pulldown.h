@@ -60,6 +60,8 @@ int openSubmenu(int submenu, int parent);
 // Closes every open menu and puts back the screen under them.
 void closeMenus();
 bool anyMenuOpen();
+// The bar menu whose title holds the column strictly inside it, or -1.
+int barMenuAt(int column);
 
 // Sets a submenu's item list (built by whoever opens it).
 void setMenuItems(int menu, const MenuItem* items, int count, int selection);

@@ -16,15 +16,6 @@ namespace {
 int nesting = 0;
 bool restoreFirst = false;
 
-int barMenuAt(int column) {
-    for (int m = 0; m < 4; m++) {
-        const PullDownMenu& p = PullDownMenus[m];
-        // Strictly inside the title: not on its first or last cell.
-        if (column > p.barColumn && column < p.barColumn + p.barWidth - 1) return m;
-    }
-    return -1;
-}
-
 void drawOpenMenus() {
     if (restoreFirst) {
         restoreVisible();
@@ -164,6 +155,16 @@ int runMenu(int* menu, bool topLevel) {
 }  // namespace
 
 bool anyMenuOpen() { return nesting > 0; }
+
+int barMenuAt(int column) {
+    for (int m = 0; m < 4; m++) {
+        const PullDownMenu& p = PullDownMenus[m];
+        // Strictly inside the title: not on its first or last cell.
+        if (column > p.barColumn && column < p.barColumn + p.barWidth - 1) return m;
+    }
+    return -1;
+}
+
 
 void closeMenus() {
     bool wasOpen = false;

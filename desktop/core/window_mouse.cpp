@@ -71,14 +71,6 @@ bool insideRect(int c, int v, int x, int y, int width, int height) {
     return c >= x && c < x + width && v >= y && v < y + height;
 }
 
-int barTitleAt(int column) {
-    for (int m = 0; m < 4; m++) {
-        const PullDownMenu& p = PullDownMenus[m];
-        if (column > p.barColumn && column < p.barColumn + p.barWidth - 1) return m;
-    }
-    return -1;
-}
-
 void pressToKind(int slot, int column, int row) {
     int kind = WindowTable[slot].kind;
     if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].mousePress) KindHandlers[kind].mousePress(column, row);
@@ -98,7 +90,7 @@ void handleMousePress() {
     int v = r + ViewportTop;
     if (r == 0) {
         if (c <= 2 || c >= 77) return;
-        int m = barTitleAt(c);
+        int m = barMenuAt(c);
         if (m >= 0) {
             openMenu(m);
             return;
