@@ -93,41 +93,27 @@ void showHelp(DialogRun* run) {
     copyFullScreen();
 }
 
+// Buttons and check boxes pass the focus on with the arrow keys.
+void arrowFocus(DialogRun* run, KeyCode key) {
+    if (key == keyRight || key == keyDown) focusNext(run->form);
+    if (key == keyUp || key == keyLeft) focusPrevious(run->form);
+}
+
 int buttonKey(DialogRun* run, DialogField* field, KeyCode key) {
-    switch (key) {
-    case ' ':
-        return endRun(run, field->value);
-    case keyRight:
-    case keyDown:
-        focusNext(run->form);
-        return 0;
-    case keyUp:
-    case keyLeft:
-        focusPrevious(run->form);
-        return 0;
-    default:
-        return 0;
-    }
+    if (key == ' ') return endRun(run, field->value);
+    arrowFocus(run, key);
+    return 0;
 }
 
 int checkBoxKey(DialogRun* run, DialogField* field, KeyCode key) {
-    switch (key) {
-    case ' ':
+    if (key == ' ') {
         if (field->data.check != nullptr && field->data.check->value != nullptr)
             *field->data.check->value = static_cast<int16_t>((*field->data.check->value + 1) % 2);
         focusNext(run->form);
         return 0;
-    case keyRight:
-    case keyDown:
-        focusNext(run->form);
-        return 0;
-    case keyUp:
-    case keyLeft:
-        focusPrevious(run->form);
-        return 0;
-    default:
-        return 0;
     }
+    arrowFocus(run, key);
+    return 0;
 }
 
 int handleKey(DialogRun* run, KeyCode key) {

@@ -55,7 +55,7 @@ namespace {
 void passToFocusedKind(KeyCode key) {
     if (!anyWindowInUse() || focusedWindow().state == stateIcon) return;
     int kind = focusedWindow().kind;
-    if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].handleKey) KindHandlers[kind].handleKey(key);
+    if (handlersOf(kind).handleKey) handlersOf(kind).handleKey(key);
 }
 
 void handleTab() {

@@ -39,9 +39,9 @@ void drawWindow(int slot) {
     bool offScreen = w.state == stateNormal && (w.y + w.height <= ViewportTop || w.y > ViewportTop + ScreenRows - 2);
     if (w.state != stateIcon && !offScreen) {
         int kind = w.kind;
-        if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].drawContent) {
+        if (handlersOf(kind).drawContent) {
             ClientArea a = clientArea(slot);
-            KindHandlers[kind].drawContent(slot, a.column, a.row, a.width, a.height);
+            handlersOf(kind).drawContent(slot, a.column, a.row, a.width, a.height);
         }
     }
     if (HideCursorAfterDrawing) hideCursor();

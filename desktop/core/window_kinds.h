@@ -15,3 +15,10 @@ struct WindowKindHandlers {
 
 constexpr int windowKindCount = 6;
 extern WindowKindHandlers KindHandlers[windowKindCount];
+
+// The handlers of a kind as stored in a window record; a kind out of
+// range (a damaged vesk.cfg) has none.
+inline const WindowKindHandlers& handlersOf(int kind) {
+    static const WindowKindHandlers none = {};
+    return kind >= 0 && kind < windowKindCount ? KindHandlers[kind] : none;
+}

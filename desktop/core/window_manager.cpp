@@ -170,7 +170,7 @@ void zoomWindow() {
 void relayoutWindow() {
     if (!anyWindowInUse()) return;
     int kind = focusedWindow().kind;
-    if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].relayout) KindHandlers[kind].relayout(0);
+    if (handlersOf(kind).relayout) handlersOf(kind).relayout(0);
 }
 
 ClientArea clientArea(int slot) {

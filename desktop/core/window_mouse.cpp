@@ -73,13 +73,12 @@ bool insideRect(int c, int v, int x, int y, int width, int height) {
 
 void pressToKind(int slot, int column, int row) {
     int kind = WindowTable[slot].kind;
-    if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].mousePress) KindHandlers[kind].mousePress(column, row);
+    if (handlersOf(kind).mousePress) handlersOf(kind).mousePress(column, row);
 }
 
 void releaseToKind(int slot, int column, int row) {
     int kind = WindowTable[slot].kind;
-    if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].mouseRelease)
-        KindHandlers[kind].mouseRelease(column, row);
+    if (handlersOf(kind).mouseRelease) handlersOf(kind).mouseRelease(column, row);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ int createAccessoryWindow(int kind) {
         break;
     }
     // Each kind starts its own state when its part is present.
-    if (KindHandlers[kind].relayout) KindHandlers[kind].relayout(0);
+    if (handlersOf(kind).relayout) handlersOf(kind).relayout(0);
     saveWindows();
     return 0;
 }

@@ -107,7 +107,7 @@ namespace {
 void relayoutAll() {
     for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++) {
         int kind = WindowTable[s].kind;
-        if (kind >= 0 && kind < windowKindCount && KindHandlers[kind].relayout) KindHandlers[kind].relayout(s);
+        if (handlersOf(kind).relayout) handlersOf(kind).relayout(s);
     }
 }
 }  // namespace
