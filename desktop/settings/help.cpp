@@ -2,3 +2,4 @@
 
 // The help viewer is not built yet; asking for help changes nothing.
 void helpShowTopic(int) {}
+void helpPrintTopic(int) {}
