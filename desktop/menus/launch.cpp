@@ -198,7 +198,7 @@ int launch(int mode) {
     if (mode == launchMenuEntry) {
         const WindowRecord& w = focusedWindow();
         const MenuEntry& e = EntryTable[firstEntryOfWindow(w.id) + w.kindWord1];
-        readDefinition(reinterpret_cast<uint8_t*>(CurrentDefinition), e.length, e.offset);
+        readEntryDefinition(CurrentDefinition, e.length, e.offset);
         // The commands are the first text of the definition's text area.
         std::snprintf(text, sizeof text, "%.*s", commandBufferSize - 1, CurrentDefinition->text);
         std::snprintf(directory, sizeof directory, "%s", CurrentDefinition->directory);

@@ -13,7 +13,8 @@
 #include <sanitizer/asan_interface.h>
 #define VESK_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
 #define VESK_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-constexpr size_t farGap = 64;
+// Past the furthest a 16-bit offset reaches from a block's start.
+constexpr size_t farGap = 32768;
 #else
 #define VESK_POISON(address, size) ((void)(address), (void)(size))
 #define VESK_UNPOISON(address, size) ((void)(address), (void)(size))
