@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -159,7 +160,13 @@ TEST_F(Damaged, RefusingTheRepairWritesNothing) {
     writeFile("vesk.cfg", bytes);
     load();
     pcHeadlessPushKeystroke(escKey);  // No
-    EXPECT_EXIT(repairConfiguration(), testing::ExitedWithCode(0), "");
+    // Its words go to the standard output: seen here on the error stream.
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            repairConfiguration();
+        },
+        testing::ExitedWithCode(0), "Cannot continue, please restore or delete vesk.cfg");
     EXPECT_EQ(fileBytes("vesk.cfg"), bytes);
 }
 
