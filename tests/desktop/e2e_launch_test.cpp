@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
-    openEntryForm();
+    ASSERT_NO_FATAL_FAILURE(openEntryForm());
     fillEntryForm("Writer", "C:\\WORK", {"echo written> out.txt", "echo visible text"});
     ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
     ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 3000, "Programs")));
@@ -103,7 +103,7 @@ TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
 }
 
 TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
-    openEntryForm();
+    ASSERT_NO_FATAL_FAILURE(openEntryForm());
     fillEntryForm("Chooser", "C:\\WORK", {"echo %1> arg.txt"});
     ASSERT_TRUE(ok(waitFor("Indicate how %1 should be defined?")));
     run.session.type("Pick one");
@@ -126,7 +126,7 @@ TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
 }
 
 TEST_F(Launching, ACancelledArgumentLaunchesNothing) {
-    openEntryForm();
+    ASSERT_NO_FATAL_FAILURE(openEntryForm());
     fillEntryForm("Asker", "C:\\WORK", {"echo %1> asked.txt"});
     ASSERT_TRUE(ok(waitFor("Indicate how %1 should be defined?")));
     run.session.type("Your name");
