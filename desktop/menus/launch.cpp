@@ -66,7 +66,12 @@ int resolvePickerLetters(int mode, int context, char* text, const char* workingD
         int chosen = runPicker(p.mode, path, name);
         setPickerSearchSpec(nullptr);
         redrawUnderDialogs();
-        if (!chosen) return 0;
+        // The picker leaves its image behind: cancelled, the desktop is
+        // copied whole at once instead of with the next dialog.
+        if (!chosen) {
+            RedrawLevel = redrawAll;
+            return 0;
+        }
         char value[2 * dosMaxPath + 2];
         switch (p.letter) {
         case 'a':

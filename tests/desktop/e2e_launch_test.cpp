@@ -144,6 +144,19 @@ TEST_F(Launching, ACancelledArgumentLaunchesNothing) {
     EXPECT_NE(stat((run.home + "/work/asked.txt").c_str(), &st), 0);
 }
 
+TEST_F(Launching, EscInAFilePickerClosesItAndTheDesktopShowsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(openEntryForm());
+    fillEntryForm("Viewer", "C:\\WORK", {"type %f"});
+    ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
+    ASSERT_TRUE(run.session.key("Enter"));
+    ASSERT_TRUE(ok(waitFor("Select a file")));
+    ASSERT_TRUE(run.session.key("Esc"));
+    // No further key: the picker must go from the screen by itself.
+    ASSERT_TRUE(ok(waitGone("Select a file", 2000)));
+    EXPECT_NE(run.row(0).find("Programs"), std::string::npos) << "the desktop is drawn again, its bar too";
+    EXPECT_TRUE(run.session.screen().alt_screen()) << "still the desktop";
+}
+
 TEST(LaunchingDirectly, ADesktopStartedFromAShellHandsOverToTheInterpreter) {
     DesktopRun run;
     mkdir((run.home + "/work").c_str(), 0755);
