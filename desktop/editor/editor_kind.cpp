@@ -1,5 +1,6 @@
 #include "desktop/editor/editor_kind.h"
 
+#include "console/copy_text.h"
 #include "desktop/editor/editor_state.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ int editorMenuItems(MenuItem* out, int capacity) {
 
 bool editorStatusFile(char* name, int size, bool* modified) {
     if (!editorHasFile()) return false;
-    std::snprintf(name, static_cast<size_t>(size), "%s", editorFileName());
+    copyText(name, static_cast<size_t>(size), editorFileName());
     *modified = editorModified();
     return true;
 }
