@@ -1,5 +1,17 @@
 #include "desktop/settings/help.h"
 
-// The help viewer is not built yet; asking for help changes nothing.
-void helpShowTopic(int) {}
-void helpPrintTopic(int) {}
+#include "console/screen.h"
+#include "desktop/core/bars.h"
+#include "desktop/settings/help_box.h"
+#include "desktop/settings/help_read.h"
+
+void helpShowTopic(int topic) {
+    int result = helpRead(topic);
+    showHelpBox(helpTextFor(result));
+    waitHelpKey();
+    // The caller saved what lies under the box (the dialog or the menus).
+    restoreVisible();
+    copyFullScreen();
+    drawStatusLine();
+    copyStatus();
+}
