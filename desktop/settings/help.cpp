@@ -12,6 +12,7 @@ void helpShowTopic(int topic) {
     // The caller saved what lies under the box (the dialog or the menus).
     restoreVisible();
     copyFullScreen();
+    composeStatusText();
     drawStatusLine();
     copyStatus();
 }
