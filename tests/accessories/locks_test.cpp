@@ -63,7 +63,7 @@ TEST_F(Locks, LockingTurnsLockedAccessoriesIntoIcons) {
     WindowTable[slotOf(kindEditor)].state = stateZoomed;
     storePassword("pw");
     ASSERT_EQ(commandLockDesktop(-1), 1);
-    EXPECT_EQ(Settings->desktopLocked, 1);
+    EXPECT_EQ(int{Settings->desktopLocked}, 1);
     for (const Window& w : windows) EXPECT_EQ(stateOf(w.kind), w.stateWhenLocked) << "kind " << w.kind;
     EXPECT_EQ(std::string(StatusText).rfind("Locked, ", 0), 0u) << StatusText;
     EXPECT_EQ(fileBytes("vesk.cfg")[23], 1) << "the locked state is saved";
@@ -73,11 +73,11 @@ TEST_F(Locks, LockingTurnsLockedAccessoriesIntoIcons) {
     typeLine("wrong");
     anyKey();  // "Incorrect password."
     commandLockDesktop(-1);
-    EXPECT_EQ(Settings->desktopLocked, 1);
+    EXPECT_EQ(int{Settings->desktopLocked}, 1);
     EXPECT_EQ(stateOf(kindCalculator), stateIcon);
     typeLine("pw");
     commandLockDesktop(-1);
-    EXPECT_EQ(Settings->desktopLocked, 0);
+    EXPECT_EQ(int{Settings->desktopLocked}, 0);
     EXPECT_EQ(std::string(StatusText).find("Locked"), std::string::npos);
     EXPECT_EQ(fileBytes("vesk.cfg")[23], 0);
 }
@@ -107,10 +107,10 @@ TEST_F(Locks, LockingWithoutAPasswordAsksForOne) {
         }
         if (c.message) anyKey();
         commandLockDesktop(-1);
-        EXPECT_EQ(Settings->desktopLocked, c.locked ? 1 : 0) << c.name;
+        EXPECT_EQ(int{Settings->desktopLocked}, c.locked ? 1 : 0) << c.name;
         EXPECT_EQ(passwordIsSet(), c.locked) << c.name;
         if (c.locked) {
-            EXPECT_EQ(Settings->password[0], passwordDigestMark) << "stored as a digest";
+            EXPECT_EQ(int{Settings->password[0]}, int{passwordDigestMark}) << "stored as a digest";
             EXPECT_TRUE(passwordMatches(Settings->password, "abc"));
             std::string cfg = fileBytes("vesk.cfg");
             EXPECT_EQ(cfg.substr(90, 12), std::string(reinterpret_cast<char*>(Settings->password), 12));
