@@ -16,6 +16,10 @@ protected:
         calculatorStart(tape);
         clearArea();
     }
+    void TearDown() override {
+        calculatorStart(nullptr);
+        ConsoleTest::TearDown();
+    }
     void clearArea() {
         for (int r = 0; r < 20; r++)
             for (int c = 0; c < 70; c++) shadowCell(top + r, left + c) = ScreenCell{'.', 0};

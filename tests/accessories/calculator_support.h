@@ -15,6 +15,8 @@ protected:
         std::memset(tape, 0x55, sizeof tape);
         calculatorStart(tape);
     }
+    // The tape is this test's: nothing may keep pointing at it.
+    void TearDown() override { calculatorStart(nullptr); }
     // Each character is a key; '\b' is Backspace, '\r' is Enter.
     static void press(const char* keys) {
         for (const char* k = keys; *k != 0; k++) calculatorKey(static_cast<uint8_t>(*k));
