@@ -5,7 +5,15 @@
 #include "desktop/settings/help_box.h"
 #include "desktop/settings/help_read.h"
 
+#include <cstring>
+
 void helpShowTopic(int topic) {
+    // Help is asked for from inside dialogs whose lists live in the same
+    // scratch block (a picker's, the entry picker's): the help text must
+    // not take their place.
+    char kept[helpIndexSize];
+    char* buffer = helpBuffer();
+    if (buffer != nullptr) std::memcpy(kept, buffer, sizeof kept);
     int result = helpRead(topic);
     showHelpBox(helpTextFor(result));
     waitHelpKey();
@@ -15,4 +23,5 @@ void helpShowTopic(int topic) {
     composeStatusText();
     drawStatusLine();
     copyStatus();
+    if (buffer != nullptr) std::memcpy(buffer, kept, sizeof kept);
 }

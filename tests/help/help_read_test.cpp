@@ -1,6 +1,8 @@
 #include "console/block_pool.h"
 #include "desktop/core/bars.h"
+#include "desktop/settings/help.h"
 #include "desktop/settings/help_read.h"
+#include "platform/pc/pc.h"
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/help/help_image.h"
 
@@ -89,6 +91,19 @@ TEST_F(HelpRead, WithoutAScratchBlockThereIsNoBuffer) {
     EXPECT_STREQ(helpTextFor(helpNoBuffer), "Cannot allocate memory for help screen\r\n");
     ASSERT_EQ(poolResize(regionText, 0), 0);
     EXPECT_EQ(helpRead(7), helpTopicRead) << "a block is taken again when one is free";
+}
+
+// A dialog's list in the scratch block survives the help it asks for.
+TEST_F(HelpRead, HelpFromADialogLeavesItsListInPlace) {
+    install(helpImage(sample, 2));
+    char* scratch = helpBuffer();
+    ASSERT_NE(scratch, nullptr);
+    const char list[] = "first entry\nsecond entry\n";
+    std::memcpy(scratch, list, sizeof list);
+    pcHeadlessPushKeystroke(' ');  // the key that ends the box
+    helpShowTopic(7);
+    EXPECT_STREQ(scratch, list);
+    EXPECT_EQ(pcHeadlessPending(), 0);
 }
 
 }  // namespace
