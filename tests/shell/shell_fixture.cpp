@@ -67,7 +67,7 @@ void ShellTest::SetUp() {
     guardInstalled = true;
     testRunning = true;
     pcPowerOff();
-    setenv("VESK_DRIVES", ("C=" + driveC + ";D=" + driveD + ",label=DATADISK").c_str(), 1);
+    setenv("VESK_DRIVES", ("C=" + driveC + ";D=" + driveD + ",label=DATADISK;Z=").c_str(), 1);
     setenv("VESK_ADAPTER", "vga", 1);
     unsetenv("PROMPT");
     char error[200];
