@@ -4,7 +4,7 @@
 #include "console/guarded_directories.h"
 #include "console/paths.h"
 #include "desktop/core/desktop_settings.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/filemgr/picker.h"
 #include "desktop/shell/shell_output.h"
 #include "desktop/shell/shell_state.h"

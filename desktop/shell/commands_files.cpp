@@ -5,7 +5,7 @@
 
 #include "console/paths.h"
 #include "desktop/core/desktop_settings.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/pick_list.h"
 #include "desktop/filemgr/file_ops.h"
 #include "desktop/shell/file_loop.h"

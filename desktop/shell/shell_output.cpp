@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/shell/shell_state.h"
 #include "desktop/shell/shell_view.h"
 

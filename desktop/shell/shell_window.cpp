@@ -6,7 +6,7 @@
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_table.h"
 #include "desktop/shell/command_line.h"
 #include "desktop/shell/prompt.h"

@@ -4,10 +4,11 @@
 #include "console/screen.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/dialog_hooks.h"
 #include "desktop/core/window_manager.h"
-#include "desktop/core/pulldown.h"
-#include "desktop/core/startup.h"
+#include "desktop/program/dialog_hooks.h"
+#include "desktop/program/kind_registry.h"
+#include "desktop/program/pulldown_items.h"
+#include "desktop/program/startup.h"
 #include "desktop/core/window_table.h"
 #include "desktop/menus/entries.h"
 #include "desktop/shell/command_line.h"
@@ -81,7 +82,7 @@ void ShellTest::SetUp() {
     pcHeadlessSetStarvedHandler(onStarved);
     installDialogHooks();
     installFixedMenus();
-    bindEntryBlocks();
+    registerWindowKinds();
     std::memset(EntryTable, 0, entryTableBlockSize);
     std::memset(Settings, 0, settingsBlockSize);
     std::memset(WindowTable, 0, windowTableBlockSize);
@@ -163,6 +164,15 @@ std::string ShellTest::textRow(int row) {
     for (int c = 0; c < a.width; c++) s += static_cast<char>(shadowCell(a.row + row, a.column + c).ch);
     return s;
 }
+
+// The terminal's mouse reports as the headless PC takes them.
+constexpr uint8_t terminalLeftDown = 1;
+constexpr uint8_t terminalLeftUp = 2;
+constexpr uint8_t terminalMove = 5;
+
+void ShellTest::mouseDown(int column, int row) { pcHeadlessPushMouse(terminalLeftDown, column, row); }
+void ShellTest::mouseUp(int column, int row) { pcHeadlessPushMouse(terminalLeftUp, column, row); }
+void ShellTest::mouseMove(int column, int row) { pcHeadlessPushMouse(terminalMove, column, row); }
 
 void ShellTest::key(KeyCode k) { pcHeadlessPushKeystroke(k); }
 

@@ -39,6 +39,10 @@ public:
     static void key(KeyCode k);
     static void keys(std::initializer_list<KeyCode> ks);
     static void type(const std::string& text);
+    // The mouse as the terminal reports it, at a screen cell.
+    static void mouseDown(int column, int row);
+    static void mouseUp(int column, int row);
+    static void mouseMove(int column, int row);
     // Keys the script gave that nothing has read yet.
     static int keysLeft();
     // Set when a command waited for a key the script never gave (an Esc

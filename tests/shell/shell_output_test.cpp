@@ -5,7 +5,6 @@
 #include "desktop/shell/shell_output.h"
 #include "desktop/shell/shell_state.h"
 #include "platform/pc/pc.h"
-#include "platform/pc/term_input.h"
 
 #include <cstring>
 #include <string>
@@ -66,7 +65,7 @@ TEST_F(ShellOutput, PagePauseWaitsAfterAPageAndShowsMore) {
 
 TEST_F(ShellOutput, CtrlCAtTheMorePauseStops) {
     setWindowHeight(6);  // pages of 1
-    pcHeadlessPushMouse(termMouseLeftDown, 5, 5);
+    mouseDown(5, 5);
     key(keyCtrlC);
     EXPECT_TRUE(shellPagePause());
     EXPECT_EQ(keysLeft(), 0) << "the button press was passed over";
@@ -100,7 +99,7 @@ TEST_F(ShellOutput, CtrlCAborts) {
 
 TEST_F(ShellOutput, CtrlSHaltsUntilAKey) {
     keys({19, 19});
-    pcHeadlessPushMouse(termMouseLeftDown, 5, 5);
+    mouseDown(5, 5);
     key('q');
     EXPECT_FALSE(shellBreakCheck());
     EXPECT_EQ(buffer(), std::vector<std::string>{"Program halted ... Press any key to continue"}) << "said once";

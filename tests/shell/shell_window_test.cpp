@@ -7,13 +7,12 @@
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/shell/shell_history.h"
 #include "desktop/shell/shell_output.h"
 #include "desktop/shell/shell_state.h"
 #include "desktop/shell/shell_window.h"
 #include "platform/pc/pc.h"
-#include "platform/pc/term_input.h"
 
 #include <cstring>
 #include <string>
@@ -30,7 +29,7 @@ void fillBuffer(int lines) {
 
 // As the main loop does: the press is read, then handed to the window.
 void pressTheButton(int column, int row) {
-    pcHeadlessPushMouse(termMouseLeftDown, column, row);
+    ShellTest::mouseDown(column, row);
     ASSERT_EQ(readKey(), keyMouseLeftPressed);
 }
 
@@ -197,8 +196,8 @@ TEST_F(ShellWindow, DraggingTheMouseScrollsTheBuffer) {
     WindowRecord& w = WindowTable[0];
     pressTheButton(10, 10);
     pcHeadlessPushWait(1);  // after the drag began
-    pcHeadlessPushMouse(termMouseMove, 10, 12);  // two rows down, 16 mickeys
-    pcHeadlessPushMouse(termMouseLeftUp, 10, 12);
+    mouseMove(10, 12);  // two rows down, 16 mickeys
+    mouseUp(10, 12);
     shellMousePress(5, 5);
     EXPECT_LT(w.kindWord2, 42) << "dragging down shows older text";
     EXPECT_FALSE(starved) << "a drag does not run the history";
@@ -208,7 +207,7 @@ TEST_F(ShellWindow, DraggingTheMouseScrollsTheBuffer) {
 TEST_F(ShellWindow, AClickWithoutMovingRunsTheHistory) {
     run("ver");
     pressTheButton(10, 10);
-    pcHeadlessPushMouse(termMouseLeftUp, 10, 10);
+    mouseUp(10, 10);
     shellMousePress(5, 5);
     EXPECT_TRUE(starved) << "the history list waited for a choice";
 }
