@@ -2,7 +2,7 @@
 
 #include "console/dialog.h"
 #include "console/input.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 
 #include <cstdio>
 #include <cstring>
