@@ -4,6 +4,8 @@
 #include "desktop/shell/shell_output.h"
 
 #include <algorithm>
+#include <ctime>
+#include <sys/time.h>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,43 @@ TEST_F(Dir, CtrlCEndsAnUnpagedListing) {
     Lines out = output();
     EXPECT_EQ(out.back(), "Ctrl-C pressed ... Aborting");
     EXPECT_EQ(out.size(), 6u) << "the header and one entry";
+}
+
+}  // namespace
+
+namespace {
+
+void setTime(const std::string& path, int year, int month, int day, int hour, int minute) {
+    struct tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    struct timeval times[2];
+    times[0].tv_sec = times[1].tv_sec = mktime(&t);
+    times[0].tv_usec = times[1].tv_usec = 0;
+    ASSERT_EQ(utimes(path.c_str(), times), 0);
+}
+
+TEST_F(Dir, TheNormalFormIsTheListingLineCutToForty) {
+    makeDirectory("sub");
+    makeFile("sub/report.txt", "1234567890");
+    setTime(driveC + "/sub/report.txt", 2003, 1, 2, 16, 5);
+    makeDirectory("sub/inner");
+    setTime(driveC + "/sub/inner", 1999, 12, 31, 0, 30);
+    run("dir sub");
+    Lines out = output();
+    ASSERT_EQ(out.size(), 10u) << testing::PrintToString(out);
+    EXPECT_EQ(out[2], " Directory of C:\\SUB");
+    Lines entries(out.begin() + 4, out.begin() + 8);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries[2], "INNER        <DIR>      12-31-99  12:30a");
+    EXPECT_EQ(entries[3], "REPORT   TXT        10  01-02-03   4:05p");
+    EXPECT_EQ(entries[0].substr(0, 24), ".            <DIR>      ");
+    EXPECT_EQ(entries[1].substr(0, 24), "..           <DIR>      ");
+    EXPECT_EQ(out[8], "        4 file(s)          10 bytes");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // COPY, MOVE, REN, DEL and COPY to PRN: their checks and the special names.
 #include "shell_fixture.h"
 
+#include <algorithm>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -57,6 +59,114 @@ TEST_F(FileCommands, CopyToThePrinterAsksForThePort) {
     run("copy a.txt prn");
     EXPECT_TRUE(starved) << "the port list waited";
     EXPECT_EQ(output(), Lines{}) << "cancelled: nothing printed, no count";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileCommands, CopyIntoADirectoryAndUnderANewName) {
+    makeFile("a.txt", "alpha");
+    makeDirectory("sub");
+    run("copy a.txt sub");
+    EXPECT_EQ(output(), (Lines{"C:\\A.TXT", "         1 file(s) copied"}));
+    EXPECT_EQ(hostBytes("sub/a.txt"), "alpha");
+    run("copy a.txt sub\\b.txt");
+    EXPECT_EQ(output(), (Lines{"C:\\A.TXT", "         1 file(s) copied"}));
+    EXPECT_EQ(hostBytes("sub/b.txt"), "alpha");
+}
+
+TEST_F(FileCommands, OneWildcardMatchCopiesUnderTheNewName) {
+    makeFile("only.txt", "one");
+    run("copy o*.txt new.txt");
+    EXPECT_EQ(output(), (Lines{"C:\\ONLY.TXT", "         1 file(s) copied"}));
+    EXPECT_EQ(hostBytes("new.txt"), "one");
+}
+
+TEST_F(FileCommands, CopyEveryMatchToAnotherDrive) {
+    makeFile("a.txt", "A");
+    makeFile("b.txt", "B");
+    makeFile("c.dat", "C");
+    run("copy *.txt d:");
+    Lines out = output();
+    std::sort(out.begin(), out.end() - 1);
+    EXPECT_EQ(out, (Lines{"C:\\A.TXT", "C:\\B.TXT", "         2 file(s) copied"}));
+    EXPECT_EQ(hostBytes("a.txt", driveD), "A");
+    EXPECT_EQ(hostBytes("b.txt", driveD), "B");
+    EXPECT_FALSE(hostExists("c.dat", driveD));
+}
+
+TEST_F(FileCommands, ASourceInASubdirectoryAndATargetHere) {
+    makeDirectory("sub");
+    makeFile("sub/x.txt", "x");
+    run("copy sub\\x.txt y.txt");
+    EXPECT_EQ(output(), (Lines{"C:\\SUB\\X.TXT", "         1 file(s) copied"}));
+    EXPECT_EQ(hostBytes("y.txt"), "x") << "the target is resolved from the working directory";
+}
+
+TEST_F(FileCommands, RenRenamesInTheWorkingDirectory) {
+    makeFile("a.txt", "alpha");
+    run("ren a.txt b.txt");
+    EXPECT_EQ(output(), (Lines{"C:\\A.TXT", "         1 file(s) moved"}));
+    EXPECT_FALSE(hostExists("a.txt"));
+    EXPECT_EQ(hostBytes("b.txt"), "alpha");
+}
+
+TEST_F(FileCommands, MoveAcrossDrives) {
+    makeDirectory("sub");
+    makeFile("sub/m.txt", "moved");
+    run("cd sub");
+    run("move m.txt d:\\");
+    EXPECT_EQ(output(), (Lines{"C:\\SUB\\M.TXT", "         1 file(s) moved"}));
+    EXPECT_FALSE(hostExists("sub/m.txt"));
+    EXPECT_EQ(hostBytes("m.txt", driveD), "moved");
+}
+
+TEST_F(FileCommands, CtrlCStopsTheLoopBeforeTheNextFile) {
+    makeFile("a.txt");
+    makeFile("b.txt");
+    key(keyCtrlC);
+    run("copy *.txt d:");
+    Lines out = output();
+    ASSERT_EQ(out.size(), 3u) << testing::PrintToString(out);
+    EXPECT_EQ(out[1], "Ctrl-C pressed ... Aborting");
+    EXPECT_EQ(out[2], "         0 file(s) copied");
+}
+
+TEST_F(FileCommands, DelDeletesEveryOrdinaryFileWithoutAsking) {
+    makeFile("a.txt");
+    makeFile("b.dat");
+    makeFile("ro.txt");
+    chmod((driveC + "/ro.txt").c_str(), 0444);
+    makeFile(".hidden");
+    makeDirectory("sub");
+    run("del *.*");
+    Lines out = output();
+    EXPECT_EQ(out.back(), "         3 file(s) deleted");
+    EXPECT_FALSE(hostExists("a.txt"));
+    EXPECT_FALSE(hostExists("b.dat"));
+    EXPECT_FALSE(hostExists("ro.txt")) << "read-only files too";
+    EXPECT_TRUE(hostExists(".hidden")) << "hidden files stay";
+    EXPECT_TRUE(hostExists("sub"));
+    EXPECT_FALSE(starved) << "no question asked";
+}
+
+TEST_F(FileCommands, DelOfADirectoryDeletesItsFiles) {
+    makeDirectory("sub");
+    makeFile("sub/a.txt");
+    run("erase sub");
+    EXPECT_EQ(output(), (Lines{"C:\\SUB\\A.TXT", "         1 file(s) deleted"}));
+    EXPECT_TRUE(hostExists("sub"));
+    EXPECT_FALSE(hostExists("sub/a.txt"));
+}
+
+TEST_F(FileCommands, CopyToThePrinterPrintsOnTheChosenPort) {
+    makeFile("a.txt", "print me");
+    key(keyEnter);  // LPT1
+    run("copy a.txt prn");
+    Lines out = output();
+    EXPECT_EQ(out, (Lines{"C:\\A.TXT", "         1 file(s) printed"}));
+    EXPECT_EQ(hostBytes(printerFile, "/"), "print me\f");
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ void ShellTest::SetUp() {
     setenv("VESK_DRIVES", ("C=" + driveC + ";D=" + driveD + ",label=DATADISK;Z=").c_str(), 1);
     setenv("VESK_ADAPTER", "vga", 1);
     unsetenv("PROMPT");
+    printerFile = driveC + "-lpt1";
+    setenv("VESK_LPT1", printerFile.c_str(), 1);
     char error[200];
     ASSERT_EQ(pcPowerOn(error, sizeof error), 0) << error;
     ASSERT_EQ(dosInit(error, sizeof error), 0) << error;
@@ -109,7 +111,8 @@ void ShellTest::TearDown() {
     unsetenv("VESK_DRIVES");
     unsetenv("VESK_ADAPTER");
     unsetenv("PROMPT");
-    std::string cmd = "rm -rf '" + driveC + "' '" + driveD + "'";
+    unsetenv("VESK_LPT1");
+    std::string cmd = "rm -rf '" + driveC + "' '" + driveD + "' '" + printerFile + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

@@ -13,6 +13,7 @@
 class ShellTest : public testing::Test {
 protected:
     std::string driveC, driveD;  // host directories of C: and D:
+    std::string printerFile;     // what LPT1 prints into
     void SetUp() override;
     void TearDown() override;
 
