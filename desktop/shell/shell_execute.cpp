@@ -120,6 +120,7 @@ void shellResetAfterCommand() {
 }
 
 void shellExecute() {
+    shellBreakCheckFromStart();
     std::snprintf(ShellCommandLine, sizeof ShellCommandLine, "%s", CommandLine.text);
     if (launch(ShellLaunchMode) != 1) {
         shellHistoryAdd(CommandLine.text);

@@ -8,6 +8,7 @@
 #include "desktop/shell/shell_view.h"
 
 #include <cstring>
+#include <ctime>
 
 int16_t PageCounter = 0;
 
@@ -55,10 +56,36 @@ bool shellPagePause() {
     return readKeyIgnoringPresses() == keyCtrlC;
 }
 
+namespace {
+
+// Asking the terminal for input costs system calls; between the items of
+// a long command it is asked at most once a millisecond, which no typist
+// notices. The first check of each command always asks.
+constexpr int64_t breakPollIntervalNs = 1000000;
+int64_t lastBreakPollNs = 0;
+
+int64_t monotonicNs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Keys already found are all read in the same check.
+bool keyWaiting(bool firstLook) {
+    int64_t now = monotonicNs();
+    if (firstLook && lastBreakPollNs != 0 && now - lastBreakPollNs < breakPollIntervalNs) return false;
+    lastBreakPollNs = now;
+    return inputPending() != 0;
+}
+
+}  // namespace
+
+void shellBreakCheckFromStart() { lastBreakPollNs = 0; }
+
 bool shellBreakCheck() {
     bool halted = false;
-    for (;;) {
-        if (!halted && !inputPending()) return false;
+    for (bool firstLook = true;; firstLook = false) {
+        if (!halted && !keyWaiting(firstLook)) return false;
         KeyCode key = readKey();
         if (key == keyCtrlC) {
             shellPrintLine("Ctrl-C pressed ... Aborting");

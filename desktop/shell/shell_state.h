@@ -53,5 +53,9 @@ int shellLineCount();
 // something), 0 when every line is blank.
 int countBufferLines();
 
+// The next break check asks the terminal whatever the time (each
+// command's first does).
+void shellBreakCheckFromStart();
+
 // The current drive and directory, "X:\DIR", cut to the buffer.
 void readCurrentPath(char* out, int size);

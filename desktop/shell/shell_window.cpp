@@ -45,6 +45,7 @@ void shellInit(int slot) {
     shellViewReset(w);
     ShellLaunchMode = 2;
     PageCounter = 0;
+    shellBreakCheckFromStart();
 }
 
 void shellKey(KeyCode key) {
