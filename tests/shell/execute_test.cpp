@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "desktop/core/desktop_settings.h"
+#include "desktop/settings/password.h"
 #include "desktop/shell/shell_state.h"
 #include "platform/dos/dos.h"
 
@@ -167,6 +168,61 @@ TEST_F(Execute, ThePromptFollowsThePromptVariable) {
     EXPECT_STREQ(ShellPrompt, "C>");
     run("ver");
     EXPECT_EQ(echo(), "C>ver");
+}
+
+}  // namespace
+
+namespace {
+
+class LockedShell : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        digestPassword("secret", 1234, Settings->password);
+        Settings->desktopLocked = 1;
+        WindowTable[0].lockFlag = 1;
+    }
+};
+
+TEST_F(LockedShell, ACommandAsksThePasswordAndAWrongOneRunsNothing) {
+    type("wrong");
+    key(keyEnter);
+    key(' ');  // the "Incorrect password." box
+    run("md new");
+    EXPECT_FALSE(starved);
+    EXPECT_FALSE(hostExists("new"));
+    EXPECT_EQ(lineCount(), 0) << "nothing echoed";
+    EXPECT_STREQ(CommandLine.text, "md new") << "the line stays";
+    EXPECT_STREQ(Settings->shellHistory, "md new\n");
+}
+
+TEST_F(LockedShell, TheRightPasswordRunsTheCommandAndIsAskedAgainNextTime) {
+    type("secret");
+    key(keyEnter);
+    run("md new");
+    EXPECT_TRUE(hostExists("new"));
+    EXPECT_EQ(ShellLaunchMode, 2);
+    run("md other");
+    EXPECT_TRUE(starved) << "asked again";
+    EXPECT_FALSE(hostExists("other"));
+}
+
+TEST_F(LockedShell, MinimizeShellLockingAsksOnce) {
+    Settings->minimizeShellLocking = 1;
+    type("secret");
+    key(keyEnter);
+    run("md new");
+    EXPECT_EQ(ShellLaunchMode, 3);
+    run("md other");
+    EXPECT_FALSE(starved);
+    EXPECT_TRUE(hostExists("other"));
+}
+
+TEST_F(LockedShell, AnUnlockedDesktopAsksNothing) {
+    Settings->desktopLocked = 0;
+    run("md new");
+    EXPECT_FALSE(starved);
+    EXPECT_TRUE(hostExists("new"));
 }
 
 }  // namespace
