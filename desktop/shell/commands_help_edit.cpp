@@ -53,6 +53,7 @@ void commandEdit(int count, char** tokens) {
     }
     ResolvedPath resolved;
     resolvePath(tokens[1], &resolved);
+    changeDriveAndDirectory(Settings->ShellWorkingDirectory);
     size_t n = std::strlen(resolved.directory);
     bool needsBackslash = n > 0 && resolved.directory[n - 1] != '\\';
     char path[2 * dosMaxPath];
