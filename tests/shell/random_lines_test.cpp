@@ -29,7 +29,9 @@ const char* const words[] = {"SUB",     "SUB\\DEEP", "..",   "\\",    "C:\\",   
                              "A.TXT",   "B.TXT",     "CON",  "PRN",   "NUL",    "AUX",    "CLOCK$", "/W",   "/P",
                              "/X",      "/",         "%1",   "%f",    "C:",     "D:\\X",  "SUB\\*.*", "X.",  ".\\A.TXT",
                              "..\\..",  "C:\\SUB\\", "LPT1", "A:B",   "\"A\"", "X+Y",    "A;B",    "LONGFILENAMEXX.TXT"};
-const char specials[] = "*?.\\/:;,+\"%$<|>  \t";
+const char specials[] = "*?.\\/:;,+\"$  \t";
+// These turn a line into an external command or ask for a value: rarer.
+const char rareSpecials[] = "%<|>";
 
 std::string randomWord() {
     if (chance(60)) return words[pick(sizeof words / sizeof words[0])];
@@ -37,6 +39,10 @@ std::string randomWord() {
     int n = 1 + pick(chance(10) ? 130 : 12);
     for (int i = 0; i < n; i++) {
         int k = pick(10);
+        if (chance(1)) {
+            w += rareSpecials[pick(sizeof rareSpecials - 1)];
+            continue;
+        }
         w += k < 3 ? specials[pick(sizeof specials - 1)] : k < 9 ? static_cast<char>('A' + pick(26)) : static_cast<char>(1 + pick(255));
     }
     return w;
