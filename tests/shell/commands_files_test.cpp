@@ -139,6 +139,7 @@ TEST_F(FileCommands, DelDeletesEveryOrdinaryFileWithoutAsking) {
     makeFile("ro.txt");
     chmod((driveC + "/ro.txt").c_str(), 0444);
     makeFile(".hidden");
+    ASSERT_EQ(mkfifo((driveC + "/pipe").c_str(), 0644), 0);  // a system file to DOS
     makeDirectory("sub");
     run("del *.*");
     Lines out = output();
@@ -147,6 +148,7 @@ TEST_F(FileCommands, DelDeletesEveryOrdinaryFileWithoutAsking) {
     EXPECT_FALSE(hostExists("b.dat"));
     EXPECT_FALSE(hostExists("ro.txt")) << "read-only files too";
     EXPECT_TRUE(hostExists(".hidden")) << "hidden files stay";
+    EXPECT_TRUE(hostExists("pipe")) << "system files stay";
     EXPECT_TRUE(hostExists("sub"));
     EXPECT_FALSE(starved) << "no question asked";
 }
