@@ -4,8 +4,11 @@
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/window_table.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,5 +80,61 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"Semicolon", "edit a;b", illegal}, EditCase{"Comma", "edit a,b", illegal},
                     EditCase{"TwoColons", "edit c:a:b", illegal}),
     [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// A help file of a few topics in the home directory: an index of 100
+// entries of 40 bytes (entry 0 is none), then the texts.
+void writeHelpFile(const std::string& path, const std::vector<std::pair<int, std::string>>& topics) {
+    std::string index(4000, '\0');
+    std::string texts;
+    int entry = 1;
+    for (const auto& [topic, text] : topics) {
+        uint32_t offset = static_cast<uint32_t>(4000 + texts.size());
+        uint16_t length = static_cast<uint16_t>(text.size());
+        char* e = index.data() + entry * 40;
+        std::memcpy(e, &topic, 2);
+        std::memcpy(e + 2, &offset, 4);
+        std::memcpy(e + 6, &length, 2);
+        std::snprintf(e + 8, 32, "Topic %d", topic);
+        texts += text;
+        entry++;
+    }
+    std::ofstream(path, std::ios::binary) << index << texts;
+}
+
+class HelpTopics : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        std::string manyLines;
+        for (int i = 1; i <= 30; i++) manyLines += "dir line " + std::to_string(i) + "\r\n";
+        writeHelpFile(driveC + "/vesk.hlp", {{1, "the commands\r\n"}, {2, "about arguments\r\n"}, {7, manyLines},
+                                             {3, "change directory\r\nsecond line\r\n"}});
+    }
+};
+
+TEST_F(HelpTopics, HelpWithoutArgumentShowsTheCommandList) {
+    run("help");
+    EXPECT_EQ(output(), Lines{"the commands"});
+}
+
+TEST_F(HelpTopics, HelpForACommandShowsItsTopic) {
+    run("help chdir");
+    EXPECT_EQ(output(), (Lines{"change directory", "second line"}));
+    run("args");
+    EXPECT_EQ(output(), Lines{"about arguments"});
+    run("help copy");
+    EXPECT_EQ(output(), Lines{"Help for current topic is not defined"});
+}
+
+TEST_F(HelpTopics, ALongTopicIsPaged) {
+    setWindowHeight(9);  // 5 text rows: 4 lines to a page
+    key(keyCtrlC);
+    run("help dir");
+    EXPECT_EQ(output(), (Lines{"dir line 1", "dir line 2", "dir line 3", "dir line 4", "-- More --"}));
+}
 
 }  // namespace
