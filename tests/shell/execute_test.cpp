@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "desktop/core/desktop_settings.h"
+#include "desktop/settings/locks.h"
 #include "desktop/settings/password.h"
 #include "desktop/shell/shell_state.h"
 #include "platform/dos/dos.h"
@@ -223,6 +224,21 @@ TEST_F(LockedShell, AnUnlockedDesktopAsksNothing) {
     run("md new");
     EXPECT_FALSE(starved);
     EXPECT_TRUE(hostExists("new"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LockedShell, LockingTheDesktopAgainBringsTheCheckBack) {
+    Settings->minimizeShellLocking = 1;
+    type("secret");
+    key(keyEnter);
+    run("ver");
+    ASSERT_EQ(ShellLaunchMode, 3);
+    applyLocks();
+    EXPECT_EQ(ShellLaunchMode, 2);
+    EXPECT_EQ(WindowTable[0].state, stateNormal) << "the shell stays open";
 }
 
 }  // namespace
