@@ -22,10 +22,11 @@ void showTextFile(int count, char** tokens, bool paged) {
     }
     if (paged) PageCounter = 0;
     char line[longestFileLine + 1];
-    while (streamGets(stream, line, sizeof line) >= 0) {
-        // Tabs, the line end and every other control character show as blanks.
-        for (char* p = line; *p != 0; p++)
-            if (static_cast<unsigned char>(*p) < 32 || static_cast<unsigned char>(*p) > 126) *p = ' ';
+    for (int n; (n = streamGets(stream, line, sizeof line)) >= 0;) {
+        // Tabs, the line end and every other control character show as
+        // blanks; a NUL byte too, so it does not end the line early.
+        for (int i = 0; i < n; i++)
+            if (static_cast<unsigned char>(line[i]) < 32 || static_cast<unsigned char>(line[i]) > 126) line[i] = ' ';
         shellPrintLine(line);
         if (paged ? shellPagePause() : shellBreakCheck()) break;
     }

@@ -26,6 +26,12 @@ TEST_F(TextCommands, TypeShowsControlCharactersAsBlanks) {
     EXPECT_EQ(output(), (Lines{"a b ", "bell here ", " ", "last line without end"}));
 }
 
+TEST_F(TextCommands, TypeShowsNulBytesAsBlanks) {
+    makeFile("t.bin", std::string("ab\0cd\r\n", 7));
+    run("type t.bin");
+    EXPECT_EQ(output(), Lines{"ab cd "});
+}
+
 TEST_F(TextCommands, TypeCutsLongLinesAtEighty) {
     std::string longLine(100, 'x');
     makeFile("t.txt", longLine + "\nnext\n");
