@@ -144,3 +144,33 @@ TEST_F(ShellWindowRun, TheHistoryAndThePromptPersistAcrossRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+using vesk::pty::MouseAction;
+
+TEST_F(ShellWindowRun, DraggingTheMouseScrollsBackAndAClickRunsTheHistory) {
+    writeLines(run.vesk + "/long.txt", 40);
+    ASSERT_TRUE(ok(command("type long.txt", "line 40")));
+    ASSERT_FALSE(shows("line 10 "));
+    // Pressed in the text area and dragged down three rows: the text
+    // follows the mouse back towards its start.
+    run.session.mouse(MouseAction::press, 20, 10);
+    usleep(200000);  // the hand moves after the press
+    run.session.mouse(MouseAction::drag, 20, 11);
+    run.session.mouse(MouseAction::drag, 20, 12);
+    run.session.mouse(MouseAction::drag, 20, 13);
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("Shell buffer at line") != std::string::npos; },
+                                        3000, "the buffer line on the status line")));
+    run.session.mouse(MouseAction::release, 20, 13);
+    ASSERT_TRUE(ok(waitFor("line 10 ")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("Line = ") != std::string::npos; }, 3000,
+                                        "the status line back")));
+    // A click without moving offers the history.
+    run.session.click(20, 10);
+    ASSERT_TRUE(ok(waitFor("Select command to run")));
+    EXPECT_TRUE(shows("type long.txt"));
+    run.session.key("Esc");
+}
+
+}  // namespace
