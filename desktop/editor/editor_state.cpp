@@ -1,9 +1,12 @@
 #include "desktop/editor/editor_state.h"
 
-// The editor window is not built yet: no file is ever open.
-bool editorHasFile() { return false; }
-bool editorBlockMarked() { return false; }
-bool editorCopyBufferFull() { return false; }
-bool editorModified() { return false; }
-const char* editorFileName() { return ""; }
-bool editorWantsTab() { return false; }
+#include "desktop/editor/editor_blocks.h"
+#include "desktop/editor/editor_files.h"
+#include "desktop/editor/text_buffer.h"
+
+bool editorHasFile() { return Editor.loaded; }
+bool editorBlockMarked() { return Editor.loaded && Editor.blockMarked; }
+bool editorCopyBufferFull() { return Editor.loaded && Copy.copyFull; }
+bool editorModified() { return Editor.modified; }
+const char* editorFileName() { return EditorShownName; }
+bool editorWantsTab() { return Editor.editState == 2 && Editor.modified; }
