@@ -85,7 +85,7 @@ void openFile() {
             if (std::strlen(path) < sizeof directory) std::memcpy(directory, path, std::strlen(path) + 1);
             continue;
         }
-        if (!loadFile(path, fileReal)) killBuffer();
+        if (!loadFile(path, fileReal)) emptyAfterFailedLoad();
         RedrawLevel = redrawAll;
         return;
     }
@@ -103,7 +103,7 @@ void listHistory() {
         char path[pathSize + pickerNameSize];
         lineOfText(history, chosen, entry, sizeof entry);
         if (pathOfHistoryEntry(entry, path, sizeof path) && saveOrLoseBeforeReplacing()) {
-            if (!loadFile(path, fileReal)) killBuffer();
+            if (!loadFile(path, fileReal)) emptyAfterFailedLoad();
         }
     }
     if (std::strcmp(history, "\n") == 0) std::memset(history, 0, commandHistorySize);
@@ -164,4 +164,9 @@ void killBuffer() {
     EditorShownName[0] = 0;
     refreshEditorStatus();
     RedrawLevel = redrawAll;
+}
+
+void emptyAfterFailedLoad() {
+    Editor.modified = false;
+    killBuffer();
 }

@@ -15,6 +15,9 @@ void listHistory();  // F3
 int saveFile();
 void saveAs();       // Ctrl-A
 void killBuffer();   // Ctrl-K
+// After a load that failed: the editor is left empty, without asking
+// again about changes the user already chose to save or lose.
+void emptyAfterFailedLoad();
 
 // Where the pickers start: the directory of the editor's file, or the
 // root of the home directory's drive.

@@ -17,7 +17,7 @@ int transferToEditor(const char* path) {
         }
     }
     int loaded = loadFile(path, fileReal);
-    if (!loaded) killBuffer();
+    if (!loaded) emptyAfterFailedLoad();
     RedrawLevel = redrawAll;
     redraw();
     if (!loaded) return 1;
