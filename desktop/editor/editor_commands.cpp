@@ -4,7 +4,7 @@
 #include "console/paths.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/pick_list.h"
 #include "desktop/editor/editor_files.h"
 #include "desktop/editor/editor_history.h"

@@ -2,7 +2,7 @@
 #include "console/screen.h"
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/editor/editor_blocks.h"
 #include "desktop/editor/editor_status.h"

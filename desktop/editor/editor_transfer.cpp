@@ -1,7 +1,7 @@
 #include "desktop/editor/editor_transfer.h"
 
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/editor/editor_commands.h"
 #include "desktop/editor/editor_files.h"
 #include "desktop/editor/text_buffer.h"

@@ -1,22 +1,23 @@
-#include "desktop/core/startup.h"
+#include "desktop/program/startup.h"
 
-#include "console/block_pool.h"
 #include "console/console.h"
 #include "console/drive_map.h"
 #include "console/input.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
 #include "desktop/core/config.h"
-#include "desktop/core/dialog_hooks.h"
-#include "desktop/core/pulldown.h"
-#include "desktop/menus/entries.h"
-#include "desktop/menus/menu_window.h"
-#include "desktop/settings/design.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/exit.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
+#include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
+#include "desktop/program/config_dialogs.h"
+#include "desktop/program/dialog_hooks.h"
+#include "desktop/program/exit.h"
+#include "desktop/program/kind_registry.h"
+#include "desktop/program/main_loop.h"
+#include "desktop/program/pulldown_items.h"
+#include "desktop/settings/design.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 
@@ -25,27 +26,10 @@
 #include <cstring>
 #include <unistd.h>
 
-int16_t ReturnMode = 0;
-char HomeDirectory[homeDirectorySize];
-int16_t RedrawLevel = 0;
-int16_t FocusEditorPending = 0;
-int16_t ConfigState = -1;
-
-DesktopSettings* Settings = nullptr;
-WindowRecord* WindowTable = nullptr;
-uint8_t* EntryTableBlock = nullptr;
-uint8_t* EntryDefinitionBlock = nullptr;
-uint8_t* SecondDefinitionBlock = nullptr;
-uint8_t* CalculatorBlock = nullptr;
-
 namespace {
 
 constexpr size_t maxVeskSetting = 68;
 constexpr size_t maxProgramPath = 78;
-// Far memory that must remain after the fixed blocks, and what is left
-// untouched for the run time.
-constexpr size_t minimumFarMemory = 80000;
-constexpr size_t runTimeReserve = 64000;
 
 void copyCut(char* out, size_t outSize, const char* text, size_t limit) {
     size_t n = std::strlen(text);
@@ -80,29 +64,6 @@ int homeDirectoryFrom(const char* veskSetting, const char* programPath, char* ou
     return 0;
 }
 
-int reserveDesktopMemory() {
-    void* blocks[6];
-    const size_t sizes[6] = {settingsBlockSize,        windowTableBlockSize,     entryTableBlockSize,
-                             entryDefinitionBlockSize, entryDefinitionBlockSize, calculatorBlockSize};
-    for (int i = 0; i < 6; i++) {
-        blocks[i] = pcFarReserve(sizes[i]);
-        if (blocks[i] == nullptr) return -1;
-    }
-    Settings = static_cast<DesktopSettings*>(blocks[0]);
-    WindowTable = static_cast<WindowRecord*>(blocks[1]);
-    EntryTableBlock = static_cast<uint8_t*>(blocks[2]);
-    EntryDefinitionBlock = static_cast<uint8_t*>(blocks[3]);
-    SecondDefinitionBlock = static_cast<uint8_t*>(blocks[4]);
-    CalculatorBlock = static_cast<uint8_t*>(blocks[5]);
-    size_t rest = pcFarMemoryFree();
-    if (rest < minimumFarMemory) return -1;
-    size_t poolBytes = rest - rest % poolBlockSize - runTimeReserve;
-    void* pool = pcFarReserve(poolBytes);
-    if (pool == nullptr) return -1;
-    poolInit(static_cast<uint8_t*>(pool), static_cast<int32_t>(poolBytes / poolBlockSize));
-    return 0;
-}
-
 namespace {
 
 int programDosPath(const char* argv0, char* out, size_t outSize) {
@@ -129,10 +90,11 @@ void storeShellWorkingDirectory() {
 void prepareWindows() {
     if (Settings->lockOnEntry && Settings->password[0] != 0) Settings->desktopLocked = 1;
     composeStatusText();
-    recountMenuWindows();
-    // The accessories start their own state here as they arrive; locked
-    // windows become icons with the locks.
+    // Every kind starts its state for this run (menu windows recount their
+    // entries); locked windows become icons with the locks.
+    startWindowKinds();
     redraw();
+    startedWindowKinds();
 }
 
 }  // namespace
@@ -169,8 +131,7 @@ int desktopMain(int argc, const char* const* argv) {
     installDialogHooks();
     ScreenFitChanged = screenFitChanged;
     installFixedMenus();
-    installMenuWindow();
-    bindEntryBlocks();
+    registerWindowKinds();
     loadConfiguration();
     int viewport = ViewportTop;
     setVideoMode(Settings->colourScheme, Settings->extendedLines != 0);

@@ -1,9 +1,11 @@
+#include "desktop/program/config_dialogs.h"
+
 #include "console/console.h"
 #include "console/dialog.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_table.h"
 #include "desktop/menus/entries.h"

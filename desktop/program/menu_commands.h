@@ -35,9 +35,3 @@ int commandAddProgram(int menu);
 int commandChangeProgram(int menu);
 int commandDuplicateProgram(int menu);
 int commandRemoveProgram(int menu);
-// File manager sorting and verification
-int commandSortBy(int menu);
-int commandSortKey(int menu);
-int commandSortOrder(int menu);
-int commandVerify(int menu);
-int commandVerifyToggle(int menu);

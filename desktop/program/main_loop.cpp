@@ -1,70 +1,43 @@
-#include "desktop/core/main_loop.h"
+#include "desktop/program/main_loop.h"
 
-#include "console/dialog.h"
 #include "console/input.h"
 #include "console/screen.h"
-#include "desktop/core/bars.h"
+#include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/exit.h"
 #include "desktop/core/focus_picker.h"
-#include "desktop/core/pending_commands.h"
 #include "desktop/core/pulldown.h"
-#include "desktop/core/window_draw.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_mouse.h"
 #include "desktop/core/window_table.h"
-#include "desktop/editor/editor_state.h"
-#include "desktop/settings/help.h"
-
-void redraw() {
-    if (RedrawLevel == redrawFocusedWindow) {
-        if (anyWindowInUse()) drawWindow(0);
-        copyChangedRectangle();
-        RedrawLevel = redrawRenderOnly;
-        return;
-    }
-    clearDesktop(false);
-    int zoomed = windowSlots - 1;
-    for (int slot = 0; slot < windowSlots; slot++) {
-        if (WindowTable[slot].inUse && WindowTable[slot].state == stateZoomed) {
-            zoomed = slot;
-            break;
-        }
-    }
-    for (int slot = zoomed; slot >= 0; slot--)
-        if (WindowTable[slot].inUse) drawWindow(slot);
-    drawMenuBar();
-    drawStatusLine();
-    if (RedrawLevel == redrawAll) {
-        copyFullScreen();
-        DeferredFullCopy = false;
-    } else {
-        DeferredFullCopy = true;
-    }
-    RedrawLevel = redrawRenderOnly;
-}
-
-void redrawUnderDialogs() {
-    RedrawLevel = redrawRenderOnly;
-    redraw();
-}
+#include "desktop/program/exit.h"
+#include "desktop/program/pulldown_items.h"
 
 namespace {
 
 void passToFocusedKind(KeyCode key) {
     if (!anyWindowInUse() || focusedWindow().state == stateIcon) return;
-    int kind = focusedWindow().kind;
-    if (handlersOf(kind).handleKey) handlersOf(kind).handleKey(key);
+    KindKeyHandler handle = kindKeyHandler(focusedWindow().kind);
+    if (handle) handle(key);
 }
 
+// The focused kind may take the Tab as its own key (the editor's tab).
 void handleTab() {
-    // The editor may want the Tab itself; it decides once it exists.
-    if (anyWindowInUse() && focusedWindow().kind == kindEditor && editorWantsTab()) {
-        passToFocusedKind(keyCtrlTab);
-        return;
+    if (anyWindowInUse() && focusedWindow().state != stateIcon) {
+        const WindowKindModule& k = kindModule(focusedWindow().kind);
+        if (k.wantsTab && k.wantsTab()) {
+            passToFocusedKind(keyCtrlTab);
+            return;
+        }
     }
     nextWindow();
+}
+
+// F1 and F8 do what their menu items do, and nothing while those are
+// disabled.
+void runItemAsKey(const MenuItem& item) {
+    if (item.enabled && item.command) item.command(-1);
 }
 
 }  // namespace
@@ -89,7 +62,7 @@ void dispatchKey(KeyCode key) {
         return;
     case keyMouseRightPressed:
     case keyF1:
-        commandHelp(-1);
+        runItemAsKey(HelpItem);
         return;
     case keyShiftTab:
         previousWindow();
@@ -111,7 +84,7 @@ void dispatchKey(KeyCode key) {
         focusPicker();
         return;
     case keyF8:
-        commandLockDesktop(-1);
+        runItemAsKey(Settings->desktopLocked ? UnlockScreenItem : LockDesktopItem);
         return;
     case keyF9:
         shutDown();

@@ -6,8 +6,3 @@
 
 void runMainLoop();
 void dispatchKey(KeyCode key);
-void redraw();
-// Re-renders the desktop without copying it, so that the next dialog
-// shows it whole (after a picker, which leaves its own image behind).
-void redrawUnderDialogs();
-

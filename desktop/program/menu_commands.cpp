@@ -1,12 +1,8 @@
-#include "desktop/core/menu_commands.h"
+#include "desktop/program/menu_commands.h"
 
 #include "console/input.h"
-#include "desktop/core/config.h"
-#include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/exit.h"
 #include "desktop/core/focus_picker.h"
-#include "desktop/core/pending_commands.h"
 #include "desktop/core/pulldown.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_move.h"
@@ -14,6 +10,8 @@
 #include "desktop/menus/entries.h"
 #include "desktop/menus/entry_commands.h"
 #include "desktop/menus/window_commands.h"
+#include "desktop/program/config_dialogs.h"
+#include "desktop/program/exit.h"
 #include "desktop/settings/design.h"
 
 int commandShutDown(int) {
@@ -135,34 +133,6 @@ int commandChangeWindow(int) {
 int commandRemoveWindow(int) {
     closeMenus();
     deleteWindow();
-    return 1;
-}
-
-int commandSortBy(int menu) {
-    PullDownMenus[menuSortKey].selection = static_cast<int16_t>(Settings->fileSortMode % 4);
-    return openSubmenu(menuSortKey, menu);
-}
-
-int commandSortKey(int menu) {
-    PullDownMenus[menuSortOrder].selection = static_cast<int16_t>(Settings->fileSortMode / 4);
-    return openSubmenu(menuSortOrder, menu);
-}
-
-int commandSortOrder(int) {
-    int key = PullDownMenus[menuSortKey].selection;
-    int order = PullDownMenus[menuSortOrder].selection;
-    Settings->fileSortMode = static_cast<int16_t>(order * 4 + key);
-    return 1;
-}
-
-int commandVerify(int menu) {
-    prepareVerifyMenu();
-    return openSubmenu(menuVerify, menu);
-}
-
-int commandVerifyToggle(int) {
-    Settings->verifyOff = static_cast<int16_t>((Settings->verifyOff + 1) % 2);
-    saveSettings();
     return 1;
 }
 

@@ -1,12 +1,15 @@
-#include "desktop/core/dialog_hooks.h"
+#include "desktop/program/dialog_hooks.h"
 
 #include "console/dialog.h"
 #include "desktop/core/bars.h"
+#include "desktop/core/desktop_hooks.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/exit.h"
 #include "desktop/filemgr/picker.h"
+#include "desktop/program/exit.h"
+#include "desktop/program/pulldown_items.h"
 #include "desktop/settings/help.h"
+#include "desktop/settings/locks.h"
 
 namespace {
 
@@ -29,4 +32,8 @@ void installDialogHooks() {
     DialogCallbacks.drawBars = drawBothBars;
     DialogCallbacks.listBackspace = pickerBackspace;
     DialogCallbacks.requestFullRedraw = fullRedrawAfterwards;
+    DesktopCallbacks.exitDesktop = exitDesktop;
+    DesktopCallbacks.showHelpTopic = helpShowTopic;
+    DesktopCallbacks.askPassword = askPassword;
+    DesktopCallbacks.prepareBarMenu = prepareBarMenu;
 }

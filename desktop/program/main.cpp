@@ -1,3 +1,3 @@
-#include "desktop/core/startup.h"
+#include "desktop/program/startup.h"
 
 int main(int argc, char** argv) { return desktopMain(argc, argv); }

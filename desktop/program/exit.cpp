@@ -1,4 +1,4 @@
-#include "desktop/core/exit.h"
+#include "desktop/program/exit.h"
 
 #include "console/console.h"
 #include "console/dialog.h"
@@ -7,6 +7,7 @@
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/pulldown.h"
+#include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
 #include "desktop/menus/handoff.h"
 #include "desktop/settings/locks.h"
@@ -16,8 +17,10 @@
 
 namespace {
 
+// Each kind's duties first (the editor saves its buffer and history),
+// then the settings and the window table.
 void saveWork() {
-    // The editor's buffer joins this when the editor arrives.
+    atExitDuties();
     saveSettingsAndWindows();
 }
 

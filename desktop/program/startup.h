@@ -13,9 +13,5 @@ int returnModeFrom(int argc, const char* const* argv);
 // backslash. 0, or -1 when a host path in VESK has no DOS name.
 int homeDirectoryFrom(const char* veskSetting, const char* programPath, char* out, size_t outSize);
 
-// Reserves the six fixed blocks and the block pool from far memory.
-// 0, or -1 when memory is insufficient.
-int reserveDesktopMemory();
-
 // The whole program; returns the process exit code.
 int desktopMain(int argc, const char* const* argv);
