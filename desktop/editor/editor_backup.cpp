@@ -4,6 +4,8 @@
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
+#include "desktop/core/redraw.h"
+#include "desktop/editor/editor_status.h"
 #include "desktop/editor/editor_files.h"
 #include "desktop/editor/text_buffer.h"
 
@@ -74,5 +76,7 @@ void restoreBuffer() {
     // A file changed meanwhile may be shorter than the view was.
     scrollToCursor();
     hScrollToCursor();
+    refreshEditorStatus();
     RedrawLevel = redrawAll;
+    redraw();
 }

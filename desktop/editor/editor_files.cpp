@@ -139,6 +139,7 @@ int loadFile(const char* path, int use) {
     Editor.blockMarked = false;
     countLines();
     measureLine(measureWidth, 0);
+    refreshEditorStatus();
     return 1;
 }
 

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int16_t keysBetweenBackups = 250;
 
+// Esc at the Tab question: the Ctrl-Tab the desktop sends next is dropped.
+bool dropNextTab = false;
+
 enum EditorControlKey : KeyCode {
     keyCtrlA = 0x01,
     keyCtrlJ = 0x0A,
@@ -84,6 +87,10 @@ int textKey(KeyCode key) {
 }  // namespace
 
 void editorKey(KeyCode key) {
+    if (dropNextTab) {
+        dropNextTab = false;
+        if (key == keyCtrlTab) return;
+    }
     int slot = findWindowOfKind(kindEditor);
     if (slot >= 0) {
         if (WindowTable[slot].state == stateIcon) return;
@@ -108,15 +115,13 @@ void editorKey(KeyCode key) {
     if (!fileKey(key)) textKey(key);
 }
 
-int editorTab() {
-    if (Editor.editState < 1) return 0;
-    if (Editor.editState == 2 && Editor.modified) {
-        editorKey(keyCtrlTab);
-        return 1;
-    }
+bool editorTakesTab() {
+    if (Editor.editState < 1) return false;
+    if (Editor.editState == 2 && Editor.modified) return true;
     char choices[] = "Insert TAB character\nMove to the next window\n";
     int chosen = pickFromList("What do you wish to do?", choices, 0);
     RedrawLevel = redrawAll;
-    if (chosen == 0) editorKey(keyCtrlTab);
-    return chosen == 1 ? 0 : 1;
+    if (chosen == 1) return false;
+    dropNextTab = chosen < 0;
+    return true;
 }

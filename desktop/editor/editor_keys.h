@@ -6,6 +6,8 @@
 // Every key the focused editor window gets (ignored while it is an icon).
 void editorKey(KeyCode key);
 
-// Tab with the editor focused: 1 when the editor took it (a tab inserted,
-// or the question answered with Esc), 0 when the focus is to move on.
-int editorTab();
+// Tab with the editor focused, once a key reached it since it came to the
+// front: true when the Tab is the editor's (it then gets Ctrl-Tab, which
+// inserts a tab, or nothing when the question was answered with Esc),
+// false when the focus is to move to the next window.
+bool editorTakesTab();

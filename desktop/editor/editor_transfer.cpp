@@ -22,5 +22,6 @@ int transferToEditor(const char* path) {
     redraw();
     if (!loaded) return 1;
     FocusEditorPending = 1;
+    Editor.editState = 0;  // it comes to the front after the command
     return 0;
 }

@@ -344,24 +344,34 @@ TEST_F(EditorCommands, TransferLoadsTheFileAndAsksForTheFocus) {
     EXPECT_EQ(FocusEditorPending, 0);
 }
 
+// What the desktop does with a Tab: the editor's (a Ctrl-Tab for it) or
+// the next window's.
+bool tab() {
+    if (!editorTakesTab()) return false;
+    editorKey(keyCtrlTab);
+    return true;
+}
+
 TEST_F(EditorCommands, TabGoesToTheEditorOnceItChangedTheText) {
     setText("ab");
-    EXPECT_EQ(editorTab(), 0) << "no key yet: next window";
+    EXPECT_FALSE(tab()) << "no key yet: next window";
     press({keyRight});
     then([] {
         EXPECT_TRUE(onScreen("What do you wish to do?"));
         script({keyEnter});  // "Insert TAB character"
     });
-    EXPECT_EQ(editorTab(), 1);
+    EXPECT_TRUE(tab());
     EXPECT_EQ(text(), "a\tb");
-    EXPECT_EQ(editorTab(), 1) << "changed and modified: no question";
+    EXPECT_TRUE(tab()) << "changed and modified: no question";
     EXPECT_EQ(text(), "a\t\tb");
     Editor.editState = 1;
     then([] { script({keyDown, keyEnter}); });  // "Move to the next window"
-    EXPECT_EQ(editorTab(), 0);
+    EXPECT_FALSE(tab());
     then([] { script({keyEsc}); });
-    EXPECT_EQ(editorTab(), 1) << "Esc does nothing";
-    EXPECT_EQ(text(), "a\t\tb");
+    EXPECT_TRUE(tab()) << "Esc keeps the focus";
+    EXPECT_EQ(text(), "a\t\tb") << "and inserts nothing";
+    press({keyCtrlTab});
+    EXPECT_EQ(text(), "a\t\t\tb") << "the next Ctrl-Tab is typed again";
 }
 
 }  // namespace
