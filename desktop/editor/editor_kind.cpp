@@ -22,10 +22,10 @@ constexpr int16_t editorTopics[] = {19, 61, 62, 63, 64, 65, 66, 0};
 const int16_t* editorHelpTopics(int) { return editorTopics; }
 
 void started(int slot) {
-    if (slot >= 0) editorWindowOpened();
+    if (slot >= 0) editorWindowOpened(slot);
 }
 
-void created(int) { editorWindowOpened(); }
+void created(int slot) { editorWindowOpened(slot); }
 
 void deleted(int) { editorWindowDeleted(); }
 

@@ -3,9 +3,13 @@
 #include "console/block_pool.h"
 #include "desktop/editor/editor_backup.h"
 #include "desktop/editor/editor_blocks.h"
+#include "desktop/editor/editor_view.h"
 #include "desktop/editor/text_buffer.h"
 
-void editorWindowOpened() { restoreBuffer(); }
+void editorWindowOpened(int slot) {
+    setEditorView(slot);
+    restoreBuffer();
+}
 
 void editorWindowDeleted() {
     backupBuffer();

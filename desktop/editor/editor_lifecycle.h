@@ -4,7 +4,7 @@
 
 // An editor window exists at start-up, or has just been created: its
 // last file comes back.
-void editorWindowOpened();
+void editorWindowOpened(int slot);
 // The editor window is being deleted: the buffer is backed up, then
 // emptied; the file and the backup stay for a new editor window.
 void editorWindowDeleted();

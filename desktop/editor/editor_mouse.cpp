@@ -56,8 +56,11 @@ void editorClick(int, int) {
     int divisor = motionDivisor();
     int motion = 0;
     mouseMotion();
+    bool released = false;
     for (bool first = true;; first = false) {
-        mouseFollow();
+        // The first round is where the button went down and the last where
+        // it came up; the mouse may have moved on from either already.
+        if (!first && !released) mouseFollow();
         int column;
         int row;
         mousePosition(&column, &row);
@@ -86,8 +89,9 @@ void editorClick(int, int) {
             markBlock();
         }
         if (first || line != Editor.cursorLine || cursorColumn != Editor.cursorColumn || top != Editor.topLine) showLine();
+        if (released) break;
         if (inputPending()) {
-            if (readKey() == keyMouseLeftReleased) break;
+            released = readKey() == keyMouseLeftReleased;
             continue;
         }
         idle(1);
