@@ -17,7 +17,10 @@ char EditorShownName[16];
 
 namespace {
 
-constexpr int32_t pieceSize = 32000;  // one window of the text region
+// Reads and writes go in pieces of 32 windows of the text region (a
+// window is 32000 bytes): few enough calls that a large file moves at the
+// speed of the disk cache.
+constexpr int32_t pieceSize = 32 * 32000;
 constexpr uint8_t findAnyEntry = 0x37;
 constexpr uint8_t findFiles = 0x27;
 

@@ -150,8 +150,8 @@ int dosSetFileTime(int handle, uint16_t date, uint16_t time);    // 5701h
 
 // --- replacing a file's content -----------------------------------------
 
-// A save that leaves either the old content or the new one, whenever it
-// is interrupted. Begin gives a handle for writing the whole new content
+// A save that leaves either the old content or the new one, whenever the
+// program is interrupted. Begin gives a handle for writing the whole new content
 // of a file, existing or new; commit makes it the file's content (closing
 // the handle); abandon leaves the file as it was. The content goes to a
 // fresh file beside the file (beside a symbolic link's target, which the

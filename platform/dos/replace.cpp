@@ -1,8 +1,11 @@
-// Replacing the whole content of a file so that a crash at any moment
-// leaves either the old content or the new one. The new content goes to a
-// fresh file beside the file, which then takes its place in one rename.
-// Only where a rename would change what the file is does the content go
-// into the file itself, after room for all of it is reserved.
+// Replacing the whole content of a file so that a program that dies at any
+// moment leaves either the old content or the new one. The new content
+// goes to a fresh file beside the file, which then takes its place in one
+// rename. Only where a rename would change what the file is does the
+// content go into the file itself, after room for all of it is reserved.
+// Nothing is forced to the disk (cp does not either): after a power cut
+// the file system's ordering of a rename over a file decides, which on
+// ext4, xfs and btrfs writes the new data before the rename.
 #include "platform/dos/dos_internal.h"
 
 #include <cerrno>
@@ -142,15 +145,6 @@ static void carryAttributes(const char* from, int fd) {
         storeAttributes(nullptr, fd, stored | dosAttrArchive);
 }
 
-static void syncDirectory(const char* path) {
-    char dir[hostPathSize];
-    directoryOf(path, dir);
-    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 }  // namespace vdos
 
 using namespace vdos;
@@ -210,11 +204,9 @@ int dosReplaceCommit(int handle) {
         dosClose(handle);
     } else {
         carryAttributes(r->target, fd);
-        if (fdatasync(fd) != 0) rc = dosErrWriteFault;
         dosClose(handle);
         if (rc == dosOk && rename(r->temp, r->target) != 0) rc = dosErrorFromErrno(errno, dosErrAccessDenied);
         if (rc != dosOk) unlink(r->temp);
-        else syncDirectory(r->target);
     }
     char dir[hostPathSize];
     directoryOf(r->target, dir);
