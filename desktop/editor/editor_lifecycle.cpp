@@ -17,6 +17,11 @@ void editorWindowDeleted() {
     emptyCopyBuffer();
 }
 
-void editorBeforeLeaving() { backupBuffer(); }
+// Without a file in the buffer there is nothing to keep, and the state a
+// deleted editor window left (its backup of unsaved text) must stay for
+// the next editor window.
+void editorBeforeLeaving() {
+    if (Editor.loaded) backupBuffer();
+}
 
 void editorBroughtToFront() { Editor.editState = 0; }

@@ -8,6 +8,7 @@
 #include "desktop/editor/editor_backup.h"
 #include "desktop/editor/editor_commands.h"
 #include "desktop/editor/editor_files.h"
+#include "desktop/editor/editor_lifecycle.h"
 #include "desktop/editor/text_buffer.h"
 
 #include <algorithm>
@@ -253,6 +254,20 @@ TEST_F(EditorFiles, TheBackupIsWrittenWholeOrNotAtAll) {
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(fileBytes("vesk.sak").size(), 7u) << "the last complete backup stays";
     EXPECT_EQ(fileBytes("vesk.sak"), "first x");
+}
+
+TEST_F(EditorFiles, ADeletedEditorWindowKeepsItsUnsavedTextForTheNextOne) {
+    writeFile("kept.txt", "on disk");
+    ASSERT_EQ(loadFile("C:\\KEPT.TXT", fileReal), 1);
+    typeText("unsaved ");
+    editorWindowDeleted();
+    EXPECT_FALSE(Editor.loaded);
+    EXPECT_EQ(fileBytes("vesk.sak"), "unsaved on disk");
+    editorBeforeLeaving();  // the desktop ends without an editor window
+    EXPECT_EQ(Settings->backupModified, 1) << "the exit must not forget the backup";
+    editorWindowOpened(0);
+    EXPECT_EQ(text(), "unsaved on disk");
+    EXPECT_TRUE(Editor.modified);
 }
 
 }  // namespace
