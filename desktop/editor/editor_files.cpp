@@ -24,6 +24,15 @@ constexpr int32_t pieceSize = 32 * 32000;
 constexpr uint8_t findAnyEntry = 0x37;
 constexpr uint8_t findFiles = 0x27;
 
+// Top line and cursor at the start of the text, nothing marked.
+void resetView() {
+    Editor.topLine = Editor.topLineStart = 0;
+    Editor.cursorLine = Editor.cursorLineStart = 0;
+    Editor.cursorIndex = Editor.cursorColumn = 0;
+    Editor.hScroll = 0;
+    Editor.blockMarked = false;
+}
+
 const char* namePart(const char* path) {
     const char* slash = std::strrchr(path, '\\');
     return slash ? slash + 1 : path;
@@ -61,7 +70,11 @@ int32_t readText(const char* path, int32_t expected) {
     for (;;) {
         int32_t room = poolRegionBytes(regionText) - length;
         if (room <= 0) {
-            if (poolResize(regionText, textBlocksFor(length + pieceSize)) != 0) break;
+            // The file grew since it was found: on while memory allows.
+            if (poolResize(regionText, textBlocksFor(length + pieceSize)) != 0) {
+                beep();
+                break;
+            }
             continue;
         }
         uint32_t want = static_cast<uint32_t>(room < pieceSize ? room : pieceSize);
@@ -112,8 +125,12 @@ int loadFile(const char* path, int use) {
     Editor.modified = false;
     refreshEditorStatus();
     if (size > largestText || poolResize(regionText, textBlocksFor(size)) != 0) {
-        showMessage(messageNoMemoryToLoad);
+        // The region goes back to one block: no text is left beyond it.
         poolResize(regionText, 1);
+        resetView();
+        Editor.length = 0;
+        countLines();
+        showMessage(messageNoMemoryToLoad);
         return 0;
     }
     showEditorStatus("Reading %s", namePart(lowered));
@@ -134,12 +151,8 @@ int loadFile(const char* path, int use) {
     } else {
         Editor.modified = Settings->backupModified != 0;
     }
-    Editor.topLine = Editor.topLineStart = 0;
-    Editor.cursorLine = Editor.cursorLineStart = 0;
-    Editor.cursorIndex = Editor.cursorColumn = 0;
-    Editor.hScroll = 0;
+    resetView();
     Editor.loaded = true;
-    Editor.blockMarked = false;
     countLines();
     measureLine(measureWidth, 0);
     refreshEditorStatus();
