@@ -250,7 +250,11 @@ void measureProgram(const Program& p, const Options& o, const std::string& root,
         open.push_back(double(vesk::pty::now_ns() - s.start_ns()) / nsPerMs);
         s.wait_quiet(100, 10000);
         if (run == o.openRuns - 1) {
-            end.push_back(timed(s, [&] { s.key(p.endKey); }, [&] { return screenHas(s, "NEEDLE_AT_THE_END"); }));
+            for (int k = 0; k < 3; k++) {
+                p.toStart(s);
+                s.wait_for([&] { return ready(s); }, timeoutMs);
+                end.push_back(timed(s, [&] { s.key(p.endKey); }, [&] { return screenHas(s, "NEEDLE_AT_THE_END"); }));
+            }
             for (int k = 0; k < 3; k++) {
                 p.toStart(s);
                 s.wait_for([&] { return ready(s); }, timeoutMs);
@@ -269,8 +273,16 @@ void measureProgram(const Program& p, const Options& o, const std::string& root,
                                      [&] { return countIn(s.screen().row_text(row), 'Q') >= k; }));
             }
             p.afterTyping(s);
-            p.savePrefix(s);
-            save.push_back(timed(s, [&] { s.key(p.saveKey); }, [&] { return p.saved(s); }));
+            for (int k = 0; k < 3; k++) {
+                if (k > 0) {  // a change to save again
+                    p.beforeTyping(s);
+                    s.type("Q");
+                    p.afterTyping(s);
+                    s.wait_for([&] { return !p.saved(s); }, 2000);
+                }
+                p.savePrefix(s);
+                save.push_back(timed(s, [&] { s.key(p.saveKey); }, [&] { return p.saved(s); }));
+            }
             long kb = peakResidentKb(s.pid());
             rss.push_back(double(kb));
             if (p.name == "vesk" && desktopOwnKb > 0)
