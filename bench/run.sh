@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-release}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vesk vcom vesk_bench_terminal vesk_bench_vcom vesk_bench_render vesk_bench_shell
+cmake --build "$build" --target vesk vcom vesk_bench_terminal vesk_bench_vcom vesk_bench_render vesk_bench_shell vesk_bench_editor
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -25,6 +25,9 @@ echo "== vesk_bench_vcom"
 echo
 echo "== vesk_bench_shell"
 "$build/bench/vesk_bench_shell"
+echo
+echo "== vesk_bench_editor"
+"$build/bench/vesk_bench_editor"
 echo
 echo "== vesk_bench_render"
 "$build/bench/vesk_bench_render"
