@@ -96,12 +96,16 @@ TEST_F(EditorFiles, AMissingFileIsAnEmptyBufferThatTheFirstSaveCreates) {
 
 TEST_F(EditorFiles, ADirectoryIsABadFileName) {
     ASSERT_EQ(mkdir((root + "/sub").c_str(), 0755), 0);
-    then([] {
-        EXPECT_NE(screenRow(11).find("Bad file name, cannot create file"), std::string::npos) << screenRow(11);
-        script({keyEnter});
-    });
-    EXPECT_EQ(loadFile("C:\\SUB", fileReal), 0);
-    EXPECT_FALSE(Editor.loaded);
+    // Named as it is, with its backslash, or a root: no file name at all.
+    for (const char* path : {"C:\\SUB", "C:\\SUB\\", "C:\\"}) {
+        then([] {
+            EXPECT_NE(screenRow(11).find("Bad file name, cannot create file"), std::string::npos) << screenRow(11);
+            script({keyEnter});
+        });
+        EXPECT_EQ(loadFile(path, fileReal), 0) << path;
+        EXPECT_FALSE(Editor.loaded) << path;
+        EXPECT_EQ(Settings->editorPath[0], 0) << path;
+    }
 }
 
 TEST_F(EditorFiles, AFileLargerThanMemoryLoadsNothing) {

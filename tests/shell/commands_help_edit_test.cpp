@@ -4,6 +4,7 @@
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/window_table.h"
+#include "desktop/editor/text_buffer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,18 @@ TEST_F(HelpAndEdit, EditRefusesALockedIconisedEditorWhileTheDesktopIsLocked) {
     Settings->desktopLocked = 0;
     run("edit");
     EXPECT_EQ(output(), Lines{"Required parameter missing"}) << "unlocked, the arguments are looked at";
+}
+
+TEST_F(HelpAndEdit, EditOfADirectoryTransfersNothing) {
+    addEditorWindow();
+    makeDirectory("SUB");
+    for (const char* line : {"edit sub", "edit c:\\sub"}) {
+        key(keyEnter);  // "Bad file name, cannot create file"
+        run(line);
+        EXPECT_EQ(output(), Lines{}) << line;
+        EXPECT_FALSE(Editor.loaded) << line;
+        EXPECT_EQ(keysLeft(), 0) << "the message was shown: " << line;
+    }
 }
 
 struct EditCase {
