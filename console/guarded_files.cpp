@@ -82,3 +82,13 @@ int guardedRename(const char* oldPath, const char* newPath) {
     if (guardRefuses(oldPath, true) || guardRefuses(newPath, true)) return -1;
     return dosRename(oldPath, newPath) == dosOk ? 0 : -1;
 }
+
+int guardedReplace(const char* newPath, const char* targetPath) {
+    if (guardRefuses(newPath, true) || guardRefuses(targetPath, true)) return -1;
+    return dosReplaceFile(newPath, targetPath) == dosOk ? 0 : -1;
+}
+
+bool guardedIsProgramFile(const char* path) {
+    if (guardRefuses(path, true)) return false;
+    return dosIsExecutableFile(path);
+}

@@ -69,3 +69,9 @@ int guardedSetAttributes(const char* path, uint8_t attributes);
 
 // Renames or moves within one drive; both names are checked: 0 or -1.
 int guardedRename(const char* oldPath, const char* newPath);
+// Puts the file newPath in the place of targetPath, which may exist, in
+// one step (a file written whole replaces the old one): 0 or -1.
+int guardedReplace(const char* newPath, const char* targetPath);
+
+// A regular file its owner may execute: a program by any name.
+bool guardedIsProgramFile(const char* path);

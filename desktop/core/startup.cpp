@@ -145,7 +145,7 @@ int desktopMain(int argc, const char* const* argv) {
     }
     // Wherever the program ends, the interpreter that started it continues
     // in the directory it left.
-    std::atexit(dosPublishCurrentDirectories);
+    std::atexit([] { dosPublishCurrentDirectories(); });
     ReturnMode = static_cast<int16_t>(returnModeFrom(argc, argv));
     char programPath[dosMaxPath + 1] = "";
     const char* vesk = dosGetEnv("VESK");

@@ -87,3 +87,28 @@ int dosDelete(const char* path) {
     noteRemoved(parent, nameOf(resolved));
     return dosOk;
 }
+
+// Not a DOS service: the desktop's own files ($zq.bat and the rest) are
+// written whole under another name and then put in place in one step, so
+// that no failure ever leaves them half written.
+int dosReplaceFile(const char* newPath, const char* targetPath) {
+    Resolved from;
+    int rc = resolveDosPath(newPath, resolveDevices, &from);
+    if (rc != dosOk) return rc;
+    if (from.device != deviceNone || !from.exists) return dosErrFileNotFound;
+    if (from.isDirectory || from.path.count == 0) return dosErrAccessDenied;
+    Resolved to;
+    rc = resolveDosPath(targetPath, resolveDevices, &to);
+    if (rc != dosOk) return rc;
+    if (from.path.drive != to.path.drive) return dosErrNotSameDevice;
+    if (to.device != deviceNone || to.path.count == 0 || to.isDirectory) return dosErrAccessDenied;
+    if (rename(from.host, to.host) != 0) return dosErrorFromErrno(errno, dosErrAccessDenied);
+    char parent[hostPathSize];
+    parentOf(from, parent);
+    noteRemoved(parent, nameOf(from));
+    if (!to.exists) {
+        parentOf(to, parent);
+        noteAdded(parent, nameOf(to), false);
+    }
+    return dosOk;
+}
