@@ -1,30 +1,45 @@
 #include "desktop/menus/handoff.h"
 
 #include "console/dos_stream.h"
+#include "console/guarded_files.h"
 #include "console/paths.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "platform/dos/dos.h"
 
+#include "platform/pc/pc.h"
+
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// Batch files are DOS text: the stream writes CR LF for every line end.
-int writeDosText(const char* path, const char* text) {
-    DosStream* stream = guardedOpenStream(path, "wt");
-    if (stream == nullptr) return -1;
-    streamPuts(stream, text);
-    return streamClose(stream);
+// The temporary name beside a batch file: the same base with the
+// extension $$$ ("$ZQ.$$$" for "$ZQ.BAT").
+int temporaryName(const char* path, char* out, size_t size) {
+    const char* name = path;
+    for (const char* p = path; *p; p++)
+        if (*p == '\\' || *p == ':') name = p + 1;
+    const char* dot = std::strrchr(name, '.');
+    size_t base = dot != nullptr ? static_cast<size_t>(dot - path) : std::strlen(path);
+    if (std::snprintf(out, size, "%.*s.$$$", static_cast<int>(base), path) >= static_cast<int>(size)) return -1;
+    return 0;
 }
 
-}  // namespace
-
-int writeBatchFile(const char* path, const char* text) { return writeDosText(path, text); }
-
-namespace {
+// Batch files are DOS text: the stream writes CR LF for every line end.
+int writeDosText(const char* path, const char* text) {
+    char temporary[dosMaxPath + 8];
+    if (temporaryName(path, temporary, sizeof temporary) != 0) return -1;
+    DosStream* stream = guardedOpenStream(temporary, "wt");
+    if (stream == nullptr) return -1;
+    int written = streamPuts(stream, text);
+    int closed = streamClose(stream);
+    if (written == 0 && closed == 0 && guardedReplace(temporary, path) == 0) return 0;
+    guardedDelete(temporary);
+    return -1;
+}
 
 void homePath(const char* name, char* out, size_t size) {
     size_t n = std::strlen(HomeDirectory);
@@ -36,14 +51,15 @@ void changeToHomeDirectory() { changeDriveAndDirectory(HomeDirectory); }
 
 }  // namespace
 
-void writeRestartBatch() {
+int writeBatchFile(const char* path, const char* text) { return writeDosText(path, text); }
+
+int writeRestartBatch() {
     char path[dosMaxPath + 16];
     homePath("$vesk.bat", path, sizeof path);
-    if (fileExists(path)) return;
-    writeDosText(path, "@echo off\nvesk -\n$zq.bat\n");
+    return writeDosText(path, "@echo off\nvesk -\n$zq.bat\n");
 }
 
-void writeClosingBatch() {
+int writeClosingBatch() {
     changeToHomeDirectory();
     const char* shell = Settings->ShellWorkingDirectory;
     char drive = static_cast<char>('A' + dosGetDrive());
@@ -51,5 +67,30 @@ void writeClosingBatch() {
         drive = static_cast<char>(std::toupper(static_cast<unsigned char>(shell[0])));
     char text[200];
     std::snprintf(text, sizeof text, "@echo off\n%s%c:\ncd %s\n", ReturnMode ? "" : "cls\n", drive, shell);
-    writeDosText("$zq.bat", text);
+    return writeDosText("$zq.bat", text);
+}
+
+int announceLaunchExit(bool runBatch) {
+    // Ctrl-C typed while the interpreter takes over must not end the
+    // desktop half way (the console gives the key back to the terminal
+    // as a signal); the interpreter takes it over blocked and ignored.
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGQUIT);
+    sigprocmask(SIG_BLOCK, &interrupts, nullptr);
+    if (pcWriteLaunchToken(runBatch) >= 0) return 0;
+    sigprocmask(SIG_UNBLOCK, &interrupts, nullptr);
+    return -1;
+}
+
+void handOffClosingBatch() {
+    if (writeClosingBatch() == 0) {
+        announceLaunchExit(true);
+        return;
+    }
+    std::fputs("Vesk could not write $zq.bat in its home directory (is the disk full?): the DOS prompt "
+               "stays where it is.\n",
+               stderr);
+    announceLaunchExit(false);
 }

@@ -30,8 +30,9 @@ bool reap(pid_t pid, int* status) {
 
 }  // namespace
 
-int plainRun(VcomSpawn* s, int* exitCode) {
-    bool capture = s->output[0] == 0;
+int plainRun(const VcomPipeline* p, VcomProgramEnd* end) {
+    const VcomSpawn* lastStage = &p->stages[p->count - 1];
+    bool capture = lastStage->output[0] == 0 || p->count > 1 || lastStage->internal;
     int out[2] = {-1, -1};
     if (capture && pipe2(out, O_CLOEXEC) != 0) capture = false;
     int report[2];
@@ -46,7 +47,7 @@ int plainRun(VcomSpawn* s, int* exitCode) {
     pid_t pid = fork();
     if (pid == 0) {
         if (capture) dup2(out[1], STDOUT_FILENO);
-        childExec(s, report[1]);
+        childRun(p, report[1]);
     }
     close(report[1]);
     if (capture) close(out[1]);
@@ -104,7 +105,9 @@ int plainRun(VcomSpawn* s, int* exitCode) {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    end->pid = pid;
     if (execError != 0) return execError;
-    *exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    end->signalled = WIFSIGNALED(status);
+    end->code = end->signalled ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     return 0;
 }

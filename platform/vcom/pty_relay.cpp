@@ -174,7 +174,7 @@ void relayLoop(Relay* r) {
 
 }  // namespace
 
-int ptyRun(VcomSpawn* s, int* exitCode) {
+int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
     int rows = 25, columns = 80;
     terminalSize(&rows, &columns);
     imageResize(rows, columns);
@@ -217,7 +217,7 @@ int ptyRun(VcomSpawn* s, int* exitCode) {
         dup2(slave, STDIN_FILENO);
         dup2(slave, STDOUT_FILENO);
         dup2(slave, STDERR_FILENO);
-        childExec(s, report[1]);
+        childRun(p, report[1]);
     }
     close(slave);
     close(report[1]);
@@ -240,6 +240,10 @@ int ptyRun(VcomSpawn* s, int* exitCode) {
     terminalRestore();
     imageSetReplyFd(-1);
     close(master);
-    if (result == 0) *exitCode = WIFSIGNALED(r.status) ? 128 + WTERMSIG(r.status) : WEXITSTATUS(r.status);
+    end->pid = pid > 0 ? pid : 0;
+    if (result == 0) {
+        end->signalled = WIFSIGNALED(r.status);
+        end->code = end->signalled ? 128 + WTERMSIG(r.status) : WEXITSTATUS(r.status);
+    }
     return result;
 }

@@ -103,3 +103,10 @@ bool terminalCursorRow(int* row) {
     tcsetattr(STDIN_FILENO, TCSANOW, &terminal.original);
     return found;
 }
+
+void terminalFindCursor() {
+    if (vcom.cursorKnown) return;
+    vcom.cursorKnown = true;  // asked once, answered or not
+    int row = 0;
+    if (terminalCursorRow(&row)) imageSetCursor(row, 0);
+}

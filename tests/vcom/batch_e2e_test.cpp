@@ -55,7 +55,7 @@ TEST(VcomBatch, CommandsOfTheBatchLanguage) {
          {}, {"PIPED WORDS\ny\n"}, nullptr, "", 0},
         {"a second interpreter leaves the system where it went", "@echo off\n%COMSPEC% godrive.bat\ncd\n", {},
          {"D:\\SUB\n"}, nullptr, "", 0},
-        {"call of programs and Linux commands", "@echo off\ncall echo via call\ncall printf '%%s-%%s\\n' a b\n", {},
+        {"call of programs and Linux commands", "@echo off\ncall echo via call\ncall printf \"%%s-%%s\\n\" a b\n", {},
          {"via call\n", "a-b\n"}, nullptr, "", 0},
         {"a missing program", "@echo off\nnosuchprog\necho after\n", {}, {"after\n"}, nullptr,
          "Bad command or file name\n", 1},
@@ -172,7 +172,7 @@ TEST(VcomBatch, DosOnlyAndWindowsPrograms) {
 
 TEST(VcomBatch, ComspecNamesVcomByItsDosPath) {
     VcomTree tree;
-    VcomResult r = runVcom({"/c", "sh -c 'echo \"$COMSPEC\"'"}, tree.environment(), tree.home);
+    VcomResult r = runVcom({"/c", "sh -c \"echo $COMSPEC\""}, tree.environment(), tree.home);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.compare(0, 3, "Z:\\"), 0) << r.out;
     EXPECT_NE(r.out.find("\\VCOM\n"), std::string::npos) << r.out;
