@@ -58,9 +58,9 @@ bool findLineTooLong(const char* text, const char* comspec, char* line, int line
         const char* end = std::strchr(start, '\n');
         int length = end ? static_cast<int>(end - start) : static_cast<int>(std::strlen(start));
         bool cut = length > batchLineLimit || outputLength(start, length, comspec) > batchOutputLimit;
-        if (cut) {
+        if (cut && !onlyEchoesOrChangesDirectory(start)) {
             std::snprintf(line, static_cast<size_t>(lineSize), "%.*s", length, start);
-            if (!onlyEchoesOrChangesDirectory(line)) return true;
+            return true;
         }
         if (end == nullptr) break;
         start = end + 1;
