@@ -46,6 +46,7 @@ int DesktopRun::startProgram(const std::string& program, std::vector<std::string
     l.rows = rows;
     l.cols = cols;
     l.primary_text = primaryText;
+    l.keep_output = keepOutput;
     return session.start(l);
 }
 
