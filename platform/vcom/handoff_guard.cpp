@@ -46,15 +46,16 @@ VcomLaunchToken parseToken(const char* text) {
 // What the last program's end means for the desktop's batch, in a line.
 void describeFailure(char* out, size_t outSize) {
     const VcomProgramEnd& e = vcom.lastProgram;
+    const char* again = "Its last program is not run again.";
     if (e.signalled) {
         int sig = e.code - 128;
         const char* name = strsignal(sig);
-        std::snprintf(out, outSize, "Vesk was ended by signal %d (%s): its last program is not run again.\n", sig,
-                      name != nullptr ? name : "unknown");
+        std::snprintf(out, outSize, "Vesk was ended by signal %d (%s).\n%s\n", sig, name != nullptr ? name : "unknown",
+                      again);
     } else if (e.startFailed) {
-        std::snprintf(out, outSize, "Vesk could not be started: its last program is not run again.\n");
+        std::snprintf(out, outSize, "Vesk could not be started.\n%s\n", again);
     } else if (e.code != 0) {
-        std::snprintf(out, outSize, "Vesk ended with exit code %d: its last program is not run again.\n", e.code);
+        std::snprintf(out, outSize, "Vesk ended with exit code %d.\n%s\n", e.code, again);
     } else {
         std::snprintf(out, outSize, "$zq.bat was not written for this start of Vesk: it is not run again.\n");
     }

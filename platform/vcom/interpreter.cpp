@@ -200,7 +200,11 @@ void runBatches() {
         bool commandBatch = isCommandBatch(b->host);
         bool desktopBatch = commandBatch || isRestartBatch(b->host);
         vcom.lineFailed = false;
+        // The desktop's restart starts with Ctrl-C ignored until its
+        // console has the terminal: a key typed as it starts ends nothing.
+        vcom.childIgnoresInterrupts = isRestartBatch(b->host);
         runLine(p, lineBatch);
+        vcom.childIgnoresInterrupts = false;
         if (commandBatch && vcom.lineFailed && vcom.terminateSignal == 0) waitForKey("Press any key to return to Vesk");
         if (signalInterruptTake() && !desktopBatch) {
             // Ctrl-C at the interpreter itself ends the batch jobs.

@@ -4,6 +4,7 @@
 #include "platform/vcom/vcom.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,10 @@ int spawnSetEnvironment(VcomSpawn* s, const char* name, const char* value) {
 
 [[noreturn]] void childExec(const VcomSpawn* s, int reportFd) {
     signalsResetForChild();
+    if (vcom.childIgnoresInterrupts) {
+        signal(SIGINT, SIG_IGN);
+        signal(SIGQUIT, SIG_IGN);
+    }
     // The child's own copy of the record: the strings live until exec.
     for (const char* e = s->environment; *e != 0; e += std::strlen(e) + 1) putenv(const_cast<char*>(e));
     bool ok = (s->input[0] == 0 || redirect(s->input, O_RDONLY, STDIN_FILENO)) &&

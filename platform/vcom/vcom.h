@@ -322,6 +322,7 @@ struct VcomState {
     int desktopRestarts;         // restarts after the desktop failed, in a row
     bool lineFailed;             // the current line's program failed or was not found
     bool inChild;                // a pipeline stage of ours: no screen image, no pty
+    bool childIgnoresInterrupts; // programs start with Ctrl-C ignored (the desktop's restart)
     char desktopHome[vcomPathMax];  // where the desktop's $zq.bat was (host path)
     bool cursorKnown;            // the image's cursor is in step with the terminal
 };
