@@ -107,7 +107,8 @@ bool pcKeyAvailable();
 uint16_t pcReadKeystroke();
 // Replaces the buffer's contents by exactly these keystrokes; they go out
 // to the state directory at once. 0; 1 when there is no state directory
-// (nobody would read them); -1 when writing them failed.
+// (nobody would read them); -1 when writing them failed (the buffer is
+// empty then).
 int pcStuffKeys(const uint16_t* keystrokes, int count);
 int pcKeysWaiting();
 

@@ -41,8 +41,14 @@ int pcStuffKeys(const uint16_t* keystrokes, int count) {
     pc.keyCount = 0;
     for (int i = 0; i < count && i < pcKeyBufferSize; i++) keyPush(keystrokes[i]);
     // Stuffing is the last thing a program does before it ends, often
-    // after the PC was stopped: the buffer goes out at once.
-    return pcSaveStuffedKeys();
+    // after the PC was stopped: the buffer goes out at once. Keys that
+    // cannot go out are taken back, or this program would read them.
+    int rc = pcSaveStuffedKeys();
+    if (rc < 0) {
+        pc.keyHead = 0;
+        pc.keyCount = 0;
+    }
+    return rc;
 }
 
 int pcKeysWaiting() { return pc.keyCount; }

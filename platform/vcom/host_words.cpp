@@ -1,7 +1,8 @@
 // Linux programs take host paths. A command line written for DOS names
 // files the DOS way (the pickers hand out "C:\DOCS\NOTES.TXT" or
-// "NOTES.TXT"), so the words that are DOS names of existing places are
-// given to Linux programs by their host paths, and DOS wildcards are
+// "NOTES.TXT"), so the words that are DOS names of existing places (and
+// full DOS paths of new files in existing directories) are given to
+// Linux programs by their host paths, and DOS wildcards are
 // expanded against the DOS directory as a shell would expand them.
 #include "platform/dos/dos.h"
 #include "platform/vcom/vcom.h"
@@ -48,6 +49,19 @@ bool existingHost(const char* dosName, char* host, size_t hostSize) {
            access(host, F_OK) == 0;
 }
 
+// A full DOS path ("C:\OUT\NEW.TXT") into a directory that exists: a file
+// a program is to create there.
+bool newFileHost(const char* dosName, char* host, size_t hostSize) {
+    bool full = std::isalpha(static_cast<unsigned char>(dosName[0])) && dosName[1] == ':' && dosName[2] == '\\';
+    if (!full || dosToHostPath(dosName, host, hostSize) != dosOk || std::strncmp(host, "/dev/", 5) == 0) return false;
+    char parent[vcomPathMax];
+    std::snprintf(parent, sizeof parent, "%s", host);
+    char* slash = std::strrchr(parent, '/');
+    if (slash == nullptr) return false;
+    *(slash == parent ? slash + 1 : slash) = 0;
+    return access(parent, F_OK) == 0;
+}
+
 const char* baseName(const char* path) {
     const char* slash = std::strrchr(path, '/');
     return slash != nullptr ? slash + 1 : path;
@@ -72,7 +86,7 @@ bool hostWordFor(const char* word, char* out, size_t outSize) {
     }
     bool candidate = looksLikeDosPath(word) || (looksLikeListedName(word) && access(word, F_OK) != 0) ||
                      (looksLikeDeviceFile(word) && access(word, F_OK) != 0);
-    if (!candidate || !existingHost(word, host, sizeof host)) return false;
+    if (!candidate || !(existingHost(word, host, sizeof host) || newFileHost(word, host, sizeof host))) return false;
     return std::snprintf(out, outSize, "%s", host) < static_cast<int>(outSize);
 }
 

@@ -58,7 +58,9 @@ TEST_F(HostWords, DosNamesOfExistingFilesBecomeHostPaths) {
         {"NOTES.TXT", true, "/docs/notes.txt"},
         {"..\\DOCS", true, "/docs"},
         {"notes.txt", false, ""},  // the host finds it as it is
-        {"Q:\\DOCS\\MISSING.TXT", false, ""},
+        {"Q:\\DOCS\\MISSING.TXT", true, "/docs/missing.txt"},  // a file to create, in a directory there
+        {"Q:\\NODIR\\MISSING.TXT", false, ""},
+        {"MISSING.TXT", false, ""},
         {"--help", false, ""},
         {"HELLO", false, ""},
         {"/etc/passwd", false, ""},

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ TEST(VcomHostileNames, PickedNamesReachTheProgramAsTheFileAndRunNothing) {
         const std::string& p = dos.dosPath;
         bool listed = d.find('.') != std::string::npos || dosIsDeviceName(d.c_str());
         std::string bare = name[0] == '-' ? std::string("./") + name : listed ? host : d;
+        // A new file next to it ("C:\W\-RF.BAK") is created by its host
+        // path; one that is no DOS name stays the text it is.
+        std::string lower = d;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        bool newName = d.find('.') == std::string::npos && !dosIsDeviceName(d.c_str());
+        std::string backup = newName ? tree.home + "/w/" + lower + ".bak" : p + ".BAK";
         struct Form {
             std::string line;
             std::vector<std::string> args;
@@ -72,7 +79,7 @@ TEST(VcomHostileNames, PickedNamesReachTheProgramAsTheFileAndRunNothing) {
             {"call rec " + d, {bare}},
             {"call rec \"" + d + "\"", {bare}},
             {"call rec x" + d + "y", {"x" + d + "y"}},
-            {"call rec " + p + ".BAK", {p + ".BAK"}},
+            {"call rec " + p + ".BAK", {backup}},
             {"call rec --file=" + p, {"--file=" + p}},
             {"rec " + d + " | cat", {bare}},
             {"cat " + p + " | rec " + p, {host}},
