@@ -225,6 +225,9 @@ int runWindowsProgram(const char* tail) {
     const char* rest = nullptr;
     splitCommandWord(tail, word, sizeof word, &rest);
     const char* name = word[0] != 0 ? word : "win";
+    char wine[vcomPathMax];
+    if (!onHostPath("wine", wine, sizeof wine))
+        return windowsMissing(name, "is a Windows program: Wine runs it here, but no wine is on PATH");
     pipelineReset();
     VcomSpawn* s = pipelineAdd(name);
     if (word[0] == 0) {

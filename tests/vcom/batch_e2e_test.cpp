@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -168,6 +169,24 @@ TEST(VcomBatch, DosOnlyAndWindowsPrograms) {
         EXPECT_EQ(r.out, c.out) << c.line;
         EXPECT_EQ(r.code, 0) << c.line << r.err;
     }
+    // A Windows program that is not there is not handed to Wine.
+    r = runVcom({"/c", "win nothere.exe"}, env, tree.home);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("nothere.exe was not found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("bash tools/run.sh --windows"), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 1);
+    // Windows runs in a prefix of the desktop's own, with the DOS drives
+    // as its drive letters and a UTF-8 locale.
+    tree.write("fakebin/wine", "#!/bin/sh\necho \"prefix $WINEPREFIX locale $LC_ALL\"\n", true);
+    setEnv(env, "LANG", "C");
+    setEnv(env, "LC_ALL", "");
+    setEnv(env, "VESK", tree.home + "/vesk");
+    r = runVcom({"/c", "win winapp.exe"}, env, tree.home);
+    EXPECT_EQ(r.out, "prefix " + tree.home + "/vesk/.wine locale C.UTF-8\n") << r.err;
+    EXPECT_NE(r.err.find("Windows is being prepared for its first start"), std::string::npos) << r.err;
+    char target[4096] = "";
+    ssize_t n = readlink((tree.home + "/vesk/.wine/dosdevices/d:").c_str(), target, sizeof target - 1);
+    EXPECT_EQ(std::string(target, n > 0 ? static_cast<size_t>(n) : 0), tree.drive);
 }
 
 TEST(VcomBatch, ComspecNamesVcomByItsDosPath) {
