@@ -1,10 +1,8 @@
 // Windows programs: `win` and PE files run through Wine, in a Wine prefix
 // of the desktop's own (.wine in its home directory) whose drive letters
 // are the emulated DOS drives, so a path means the same on both sides.
-// Wine keeps its system files on its C: drive, so there C: is the
-// prefix's own drive_c with a link for every entry of the emulated C:
-// root. Wine gets a UTF-8 locale whatever ours is: under a C locale it
-// loses the high bit of non-ASCII host names.
+// Wine gets a UTF-8 locale whatever ours is: under a C locale it loses
+// the high bit of non-ASCII host names.
 #include "platform/dos/dos.h"
 #include "platform/vcom/vcom.h"
 
@@ -16,6 +14,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <csignal>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -160,7 +160,7 @@ void initialisePrefix(const char* wine, const char* prefix, bool utf8) {
             dup2(null, STDERR_FILENO);
         }
         setenv("WINEPREFIX", prefix, 1);
-        setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 1);
+        setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d;winemenubuilder.exe=d", 1);
         if (std::getenv("WINEDEBUG") == nullptr) setenv("WINEDEBUG", "-all", 1);
         if (!utf8) setenv("LC_ALL", "C.UTF-8", 1);
         char* argv[] = {const_cast<char*>(wine), const_cast<char*>("wineboot"), const_cast<char*>("-i"), nullptr};
@@ -168,9 +168,83 @@ void initialisePrefix(const char* wine, const char* prefix, bool utf8) {
         _exit(127);
     }
     if (pid < 0) return;
+    // Waited for as programs are: a request to end reaches it too.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid || (got < 0 && errno != EINTR)) return;
+        pollfd signals = {signalFd(), POLLIN, 0};
+        poll(&signals, 1, 200);
+        int sig = 0;
+        if ((signals.revents != 0 && (signalsTake() & (uint64_t{1} << SIGINT)) != 0) ||
+            signalTerminationPending(&sig)) {
+            kill(pid, SIGTERM);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return;
+        }
     }
+}
+
+// A link made or moved to point at `target`.
+void placeLink(const char* link, const char* target) {
+    char current[vcomPathMax];
+    ssize_t n = readlink(link, current, sizeof current - 1);
+    if (n >= 0) {
+        current[n] = 0;
+        if (std::strcmp(current, target) == 0) return;
+        unlink(link);
+    }
+    if (symlink(target, link) != 0) return;
+}
+
+// Wine keeps its system files on its C: drive. The emulated C: becomes
+// Wine's C:, with links to them in its root (C:\WINDOWS, as on a PC with
+// Windows), so every path agrees; where the root has such a name of its
+// own already, C: stays the prefix's drive_c with links to the root's
+// entries instead.
+void placeDriveC(const char* prefix) {
+    char link[vcomPathMax * 2], driveC[vcomPathMax * 2], root[vcomPathMax];
+    std::snprintf(link, sizeof link, "%s/dosdevices/c:", prefix);
+    std::snprintf(driveC, sizeof driveC, "%s/drive_c", prefix);
+    if (!isDirectory(driveC)) return;
+    if (!dosDriveExists(2) || dosToHostPath("C:\\", root, sizeof root) != dosOk) {
+        placeLink(link, "../drive_c");
+        return;
+    }
+    size_t rootLength = std::strlen(root);
+    const char* separator = root[rootLength - 1] == '/' ? "" : "/";
+    DIR* dir = opendir(driveC);
+    if (dir == nullptr) return;
+    bool conflict = false;
+    char names[16][256];
+    int count = 0;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.' || count == 16) continue;
+        char entry[vcomPathMax * 3];
+        std::snprintf(entry, sizeof entry, "%s/%s", driveC, e->d_name);
+        struct stat st;
+        if (lstat(entry, &st) != 0 || S_ISLNK(st.st_mode)) continue;  // links of the other way
+        std::snprintf(names[count++], sizeof names[0], "%s", e->d_name);
+        char inRoot[vcomPathMax * 2], target[vcomPathMax];
+        std::snprintf(inRoot, sizeof inRoot, "%s%s%s", root, separator, e->d_name);
+        ssize_t n = readlink(inRoot, target, sizeof target - 1);
+        bool ours = n >= 0 && (target[n] = 0, std::strcmp(target, entry) == 0);
+        if (exists(inRoot) && !ours) conflict = true;
+    }
+    closedir(dir);
+    if (conflict) {
+        placeLink(link, "../drive_c");
+        mirrorDriveC(prefix);
+        return;
+    }
+    for (int i = 0; i < count; i++) {
+        char inRoot[vcomPathMax * 2], entry[vcomPathMax * 3];
+        std::snprintf(inRoot, sizeof inRoot, "%s%s%s", root, separator, names[i]);
+        std::snprintf(entry, sizeof entry, "%s/%s", driveC, names[i]);
+        placeLink(inRoot, entry);
+    }
+    placeLink(link, root);
 }
 
 }  // namespace
@@ -199,17 +273,20 @@ int prepareWine(VcomSpawn* s, const char* name) {
     }
     bool utf8 = localeIsUtf8();
     mkdir(home, 0755);
-    mkdir(prefix, 0755);
-    linkDrives(prefix);
     char registry[vcomPathMax * 2];
     std::snprintf(registry, sizeof registry, "%s/system.reg", prefix);
     if (!exists(registry)) {
         initialisePrefix(wine, prefix, utf8);
         linkFonts(prefix);
     }
-    mirrorDriveC(prefix);
+    mkdir(prefix, 0755);
+    linkDrives(prefix);
+    placeDriveC(prefix);
     bool ok = spawnSetEnvironment(s, "WINEPREFIX", prefix) == 0 &&
               (std::getenv("WINEDEBUG") != nullptr || spawnSetEnvironment(s, "WINEDEBUG", "-all") == 0) &&
+              // Nothing of Windows goes into the desktop's menus of the host.
+              (std::getenv("WINEDLLOVERRIDES") != nullptr ||
+               spawnSetEnvironment(s, "WINEDLLOVERRIDES", "winemenubuilder.exe=d") == 0) &&
               (utf8 || spawnSetEnvironment(s, "LC_ALL", "C.UTF-8") == 0) && spawnAdd(s, wine) == 0;
     if (!ok) {
         sayError("Command line too long\n");
