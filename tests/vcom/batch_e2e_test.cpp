@@ -177,16 +177,33 @@ TEST(VcomBatch, DosOnlyAndWindowsPrograms) {
     EXPECT_EQ(r.code, 1);
     // Windows runs in a prefix of the desktop's own, with the DOS drives
     // as its drive letters and a UTF-8 locale.
-    tree.write("fakebin/wine", "#!/bin/sh\necho \"prefix $WINEPREFIX locale $LC_ALL\"\n", true);
+    // Its first start makes the prefix as Wine does: system files on C:.
+    tree.write("fakebin/wine",
+               "#!/bin/sh\n"
+               "if [ \"$1\" = wineboot ]; then\n"
+               "  mkdir -p \"$WINEPREFIX/drive_c/windows\" \"$WINEPREFIX/dosdevices\"\n"
+               "  ln -s ../drive_c \"$WINEPREFIX/dosdevices/c:\"; touch \"$WINEPREFIX/system.reg\"; exit 0\n"
+               "fi\n"
+               "echo \"prefix $WINEPREFIX locale $LC_ALL\"\n",
+               true);
     setEnv(env, "LANG", "C");
     setEnv(env, "LC_ALL", "");
     setEnv(env, "VESK", tree.home + "/vesk");
-    r = runVcom({"/c", "win winapp.exe"}, env, tree.home);
-    EXPECT_EQ(r.out, "prefix " + tree.home + "/vesk/.wine locale C.UTF-8\n") << r.err;
-    EXPECT_NE(r.err.find("Windows is being prepared for its first start"), std::string::npos) << r.err;
-    char target[4096] = "";
-    ssize_t n = readlink((tree.home + "/vesk/.wine/dosdevices/d:").c_str(), target, sizeof target - 1);
-    EXPECT_EQ(std::string(target, n > 0 ? static_cast<size_t>(n) : 0), tree.drive);
+    std::string prefix = tree.home + "/vesk/.wine";
+    for (int start = 0; start < 2; start++) {
+        r = runVcom({"/c", "win winapp.exe"}, env, tree.home);
+        EXPECT_EQ(r.out, "prefix " + prefix + " locale C.UTF-8\n") << r.err;
+        EXPECT_EQ(r.err.find("Windows is being prepared for its first start") != std::string::npos, start == 0)
+            << r.err;
+    }
+    auto linkTarget = [](const std::string& link) {
+        char target[4096];
+        ssize_t n = readlink(link.c_str(), target, sizeof target);
+        return std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+    };
+    EXPECT_EQ(linkTarget(prefix + "/dosdevices/d:"), tree.drive);
+    EXPECT_EQ(linkTarget(prefix + "/dosdevices/c:"), tree.home) << "the emulated C: is Windows' C:";
+    EXPECT_EQ(linkTarget(tree.home + "/windows"), prefix + "/drive_c/windows") << "C:\\WINDOWS";
 }
 
 TEST(VcomBatch, ComspecNamesVcomByItsDosPath) {
