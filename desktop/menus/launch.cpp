@@ -9,8 +9,9 @@
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
 #include "desktop/core/pick_list.h"
+#include "desktop/core/redraw.h"
+#include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
 #include "desktop/filemgr/picker.h"
 #include "desktop/menus/entries.h"
@@ -207,7 +208,7 @@ void handOff(int mode, const char* text, const char* directory) {
         showMessageText("Cannot write $vesk.bat in the home directory (disk full?): nothing was started");
         return;
     }
-    // The editor's buffer joins what is saved here when the editor arrives.
+    beforeLaunchDuties();
     saveSettingsAndWindows();
     bool direct = dosGetEnv("VESK_PC") == nullptr;
     if (!ReturnMode) {

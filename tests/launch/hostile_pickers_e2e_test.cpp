@@ -31,6 +31,8 @@ const NameGroup groups[] = {
     {"OptionsAndDevices", {"-rf", "-o.x", "nul.txt", "con.txt", "prn", "lpt1.txt"}},
 };
 
+void PrintTo(const NameGroup& group, std::ostream* out) { *out << group.title; }
+
 std::string dosPathOf(const std::string& home, const std::string& host) {
     const char* savedHome = std::getenv("HOME");
     std::string saved = savedHome != nullptr ? savedHome : "";

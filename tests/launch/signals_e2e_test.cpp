@@ -45,6 +45,8 @@ struct SignalCase {
     int signal;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
 class SignalledDesktop : public CountingDesktop, public testing::WithParamInterface<SignalCase> {};
 
 TEST_P(SignalledDesktop, NeverRunsTheLastProgramAgain) {
