@@ -53,10 +53,31 @@ void changeToHomeDirectory() { changeDriveAndDirectory(HomeDirectory); }
 
 int writeBatchFile(const char* path, const char* text) { return writeDosText(path, text); }
 
+namespace {
+
+constexpr char restartText[] = "@echo off\nvesk -\n$zq.bat\n";
+constexpr char restartBytes[] = "@echo off\r\nvesk -\r\n$zq.bat\r\n";
+
+// The restart batch is there exactly as written (nothing more).
+bool restartBatchIntact(const char* path) {
+    DosStream* stream = guardedOpenStream(path, "rb");
+    if (stream == nullptr) return false;
+    char bytes[sizeof restartBytes + 1];
+    int32_t got = streamRead(stream, bytes, sizeof bytes);
+    streamClose(stream);
+    return got == static_cast<int32_t>(sizeof restartBytes - 1) &&
+           std::memcmp(bytes, restartBytes, sizeof restartBytes - 1) == 0;
+}
+
+}  // namespace
+
 int writeRestartBatch() {
     char path[dosMaxPath + 16];
     homePath("$vesk.bat", path, sizeof path);
-    return writeDosText(path, "@echo off\nvesk -\n$zq.bat\n");
+    // Read back at every launch and written again unless it is whole: a
+    // damaged or empty one is mended, an intact one costs no write.
+    if (restartBatchIntact(path)) return 0;
+    return writeDosText(path, restartText);
 }
 
 int writeClosingBatch() {

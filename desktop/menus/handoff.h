@@ -4,8 +4,9 @@
 // leaves the old file as it was and says so.
 #pragma once
 
-// Writes $vesk.bat in the home directory ("@echo off", "vesk -",
-// "$zq.bat"), at every launch, so a damaged one is mended: 0, or -1.
+// Makes sure $vesk.bat in the home directory is "@echo off", "vesk -",
+// "$zq.bat", at every launch: read back, and written anew when it is
+// missing or not exactly that, so a damaged one is mended: 0, or -1.
 int writeRestartBatch();
 // Writes the $zq.bat that only returns to the shell's working directory:
 // 0, or -1.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -90,6 +91,83 @@ int spawnSetEnvironment(VcomSpawn* s, const char* name, const char* value) {
     (void)ignored;
     _exit(127);
 }
+
+namespace {
+
+constexpr int environmentMax = 4096;
+char* spawnEnvironment[environmentMax];
+
+// Our environment with the stage's own entries in place of any of the
+// same name.
+int stageEnvironment(const VcomSpawn* s, char** out, int max) {
+    int count = 0;
+    for (char** e = environ; *e != nullptr && count < max - 64; e++) {
+        bool replaced = false;
+        for (const char* own = s->environment; *own != 0 && !replaced; own += std::strlen(own) + 1) {
+            size_t name = static_cast<size_t>(std::strchr(own, '=') - own);
+            replaced = std::strncmp(*e, own, name + 1) == 0;
+        }
+        if (!replaced) out[count++] = *e;
+    }
+    for (const char* own = s->environment; *own != 0 && count < max - 1; own += std::strlen(own) + 1)
+        out[count++] = const_cast<char*>(own);
+    out[count] = nullptr;
+    return count;
+}
+
+}  // namespace
+
+int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pid) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (terminal != nullptr) {
+        // A session of its own whose controlling terminal is the pty: the
+        // first terminal a session leader opens becomes it.
+        flags |= POSIX_SPAWN_SETSID;
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminal, O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+    }
+    if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    if (s->input[0] != 0) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, s->input, O_RDONLY, 0);
+    if (s->output[0] != 0)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, s->output,
+                                         O_WRONLY | O_CREAT | (s->append ? O_APPEND : O_TRUNC), 0666);
+    sigset_t defaults, none;
+    sigfillset(&defaults);
+    sigemptyset(&none);
+    // The desktop's restart starts with Ctrl-C ignored: it stays ignored
+    // through exec only while we ignore it too.
+    if (vcom.childIgnoresInterrupts) {
+        sigdelset(&defaults, SIGINT);
+        sigdelset(&defaults, SIGQUIT);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, flags);
+    stageEnvironment(s, spawnEnvironment, environmentMax);
+    struct sigaction ignore = {}, savedInt = {}, savedQuit = {};
+    ignore.sa_handler = SIG_IGN;
+    if (vcom.childIgnoresInterrupts) {
+        sigaction(SIGINT, &ignore, &savedInt);
+        sigaction(SIGQUIT, &ignore, &savedQuit);
+    }
+    pid_t child = 0;
+    int rc = posix_spawn(&child, s->argv[0], &actions, &attributes, s->argv, spawnEnvironment);
+    *pid = child;
+    if (vcom.childIgnoresInterrupts) {
+        sigaction(SIGINT, &savedInt, nullptr);
+        sigaction(SIGQUIT, &savedQuit, nullptr);
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
+bool singleProgram(const VcomPipeline* p) { return p->count == 1 && !p->stages[0].internal; }
 
 int childReport(int reportFd) {
     int error = 0;

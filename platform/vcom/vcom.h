@@ -267,6 +267,14 @@ int plainRun(const VcomPipeline* p, VcomProgramEnd* end);
 [[noreturn]] void childExec(const VcomSpawn* s, int reportFd);
 // Reads the child's exec report: 0 when exec happened, else the errno.
 int childReport(int reportFd);
+// One program started without copying our process (a fraction of a
+// fork's cost): on the pty `terminal` (a path; null: our own streams),
+// standard output to outputFd when >= 0, its redirections and its own
+// environment entries, signals at their defaults. 0 with the pid, or
+// the errno.
+int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pid);
+// A pipeline that is one program of its own (no line of ours).
+bool singleProgram(const VcomPipeline* p);
 
 // --- keys (wait_key.cpp) -----------------------------------------------------
 

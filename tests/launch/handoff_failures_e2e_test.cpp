@@ -211,12 +211,13 @@ TEST_F(HandOff, AFailedWriteStartsNothingAndTheNextLaunchWorks) {
     EXPECT_EQ(runs(), 1);
     std::string batch = readFile(run.vesk + "/$zq.bat");
 
-    // After the restart: $vesk.bat, then the launch token, then the
-    // current directories cannot be written.
+    // After the restart: a $vesk.bat left empty by an earlier failure
+    // cannot be mended, then the launch token, then the current
+    // directories cannot be written.
+    std::ofstream(run.vesk + "/$vesk.bat", std::ios::trunc).close();
     ASSERT_EQ(symlink("/dev/full", (run.vesk + "/$vesk.$$$").c_str()), 0);
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot write $vesk.bat", 1));
-    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch);
     ASSERT_EQ(unlink((run.vesk + "/$vesk.$$$").c_str()), 0);
     for (const char* name : {"/launch.new", "/curdir.new"}) {
         SCOPED_TRACE(name);
@@ -226,9 +227,9 @@ TEST_F(HandOff, AFailedWriteStartsNothingAndTheNextLaunchWorks) {
         ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot hand the program over", 1));
         ASSERT_EQ(rmdir(blocked.c_str()), 0);
     }
-    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch);
     ASSERT_NO_FATAL_FAILURE(launchOnce());
     EXPECT_EQ(runs(), 2);
+    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch) << "mended at the launch";
 }
 
 TEST(HomeSetting, ASettingThatNamesNoUsableHomeIsRefused) {
