@@ -115,6 +115,11 @@ void writePendingInput(Relay* r) {
 void readUserInput(Relay* r) {
     ssize_t n = read(STDIN_FILENO, r->pending, sizeof r->pending);
     if (n > 0) {
+        // A terminal's late answer to our cursor query is not typed input.
+        n = static_cast<ssize_t>(terminalDropLateAnswer(r->pending, static_cast<size_t>(n)));
+        if (n == 0) return;
+    }
+    if (n > 0) {
         r->pendingLength = static_cast<size_t>(n);
         r->pendingOffset = 0;
         r->lastInputNewline = r->pending[n - 1] == '\n';

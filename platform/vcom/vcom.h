@@ -186,8 +186,11 @@ int terminalRemember();
 void terminalRaw();      // raw, for a child on a pty
 void terminalRestore();  // exactly as remembered (TCSADRAIN)
 bool terminalSize(int* rows, int* columns);
-// Asks the terminal where its cursor is (once, with a short timeout).
+// Asks the terminal where its cursor is (once, waiting a few
+// milliseconds; an answer that comes later is dropped from the input by
+// terminalDropLateAnswer, which returns the new length).
 bool terminalCursorRow(int* row);
+size_t terminalDropLateAnswer(char* bytes, size_t length);
 // Puts the image's cursor where the terminal's is, asking the terminal
 // only now: before the first program, unless the screen was cleared or
 // seeded meanwhile (the desktop's first batch clears it at once).
