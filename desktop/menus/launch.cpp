@@ -231,7 +231,10 @@ void handOff(int mode, const char* text, const char* directory) {
             if (WindowTable[s].kind == kindDosShell) shell = s;
         if (shell >= 0) restoreDosScreen(WindowTable[shell].kindWord3);
     }
-    std::exit(0);
+    // Everything is written and handed over (the current directories
+    // too): nothing is left for the exit handlers but time.
+    std::fflush(nullptr);
+    _exit(0);
 }
 
 int launch(int mode) {
