@@ -16,29 +16,27 @@
 
 namespace {
 
-// The temporary name beside a batch file: the same base with the
-// extension $$$ ("$ZQ.$$$" for "$ZQ.BAT").
-int temporaryName(const char* path, char* out, size_t size) {
-    const char* name = path;
-    for (const char* p = path; *p; p++)
-        if (*p == '\\' || *p == ':') name = p + 1;
-    const char* dot = std::strrchr(name, '.');
-    size_t base = dot != nullptr ? static_cast<size_t>(dot - path) : std::strlen(path);
-    if (std::snprintf(out, size, "%.*s.$$$", static_cast<int>(base), path) >= static_cast<int>(size)) return -1;
-    return 0;
-}
+// A batch file's bytes as they go to the disk.
+char batchBytes[16384];
 
-// Batch files are DOS text: the stream writes CR LF for every line end.
+// Batch files are DOS text: CR LF for every line end. The whole new
+// text replaces the old in one step, so no failure leaves half a file.
 int writeDosText(const char* path, const char* text) {
-    char temporary[dosMaxPath + 8];
-    if (temporaryName(path, temporary, sizeof temporary) != 0) return -1;
-    DosStream* stream = guardedOpenStream(temporary, "wt");
-    if (stream == nullptr) return -1;
-    int written = streamPuts(stream, text);
-    int closed = streamClose(stream);
-    if (written == 0 && closed == 0 && guardedReplace(temporary, path) == 0) return 0;
-    guardedDelete(temporary);
-    return -1;
+    char* bytes = batchBytes;
+    uint32_t size = 0;
+    for (const char* p = text; *p != 0; p++) {
+        if (size + 2 > sizeof batchBytes) return -1;
+        if (*p == '\n') bytes[size++] = '\r';
+        bytes[size++] = *p;
+    }
+    int handle = guardedReplaceBegin(path, size);
+    if (handle < 0) return -1;
+    uint32_t done = 0;
+    if (dosWrite(handle, bytes, size, &done) != dosOk || done != size) {
+        guardedReplaceAbandon(handle);
+        return -1;
+    }
+    return guardedReplaceCommit(handle);
 }
 
 void homePath(const char* name, char* out, size_t size) {

@@ -201,11 +201,11 @@ void handOff(int mode, const char* text, const char* directory) {
     // Every file of the hand-off is written before anything is given up:
     // after a failure the desktop goes on, with nothing started.
     if (writeBatchFile("$zq.bat", batch) != 0) {
-        showMessageText("Cannot write $zq.bat in the home directory (disk full?): nothing was started");
+        showMessageText("Cannot write $zq.bat in the home directory: nothing was started");
         return;
     }
     if (writeRestartBatch() != 0) {
-        showMessageText("Cannot write $vesk.bat in the home directory (disk full?): nothing was started");
+        showMessageText("Cannot write $vesk.bat in the home directory: nothing was started");
         return;
     }
     beforeLaunchDuties();

@@ -192,8 +192,8 @@ TEST_F(FullDisk, NeverLeavesTheCycleBrokenNorStartsAnything) {
     EXPECT_EQ(runs(), 2);
 }
 
-// One write fails: the temporary file a batch is written to is the full
-// device, or a hand-off file of the PC state cannot be replaced.
+// One write fails: a batch file that may not be written (read-only), or
+// a hand-off file of the PC state that cannot be replaced.
 TEST_F(HandOff, AFailedWriteStartsNothingAndTheNextLaunchWorks) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(addEntry("Counter", "C:\\W", {"echo ran>> COUNT.TXT"}));
@@ -203,10 +203,12 @@ TEST_F(HandOff, AFailedWriteStartsNothingAndTheNextLaunchWorks) {
     ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot hand the program over", 0));
     ASSERT_EQ(rmdir(blocked.c_str()), 0);
 
-    ASSERT_EQ(symlink("/dev/full", (run.vesk + "/$zq.$$$").c_str()), 0);
+    std::string zq = run.vesk + "/$zq.bat", restart = run.vesk + "/$vesk.bat";
+    std::ofstream(zq).close();
+    ASSERT_EQ(chmod(zq.c_str(), 0444), 0);
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot write $zq.bat", 0));
-    ASSERT_EQ(unlink((run.vesk + "/$zq.$$$").c_str()), 0);
+    ASSERT_EQ(chmod(zq.c_str(), 0644), 0);
     ASSERT_NO_FATAL_FAILURE(launchOnce());
     EXPECT_EQ(runs(), 1);
     std::string batch = readFile(run.vesk + "/$zq.bat");
@@ -214,11 +216,11 @@ TEST_F(HandOff, AFailedWriteStartsNothingAndTheNextLaunchWorks) {
     // After the restart: a $vesk.bat left empty by an earlier failure
     // cannot be mended, then the launch token, then the current
     // directories cannot be written.
-    std::ofstream(run.vesk + "/$vesk.bat", std::ios::trunc).close();
-    ASSERT_EQ(symlink("/dev/full", (run.vesk + "/$vesk.$$$").c_str()), 0);
+    std::ofstream(restart, std::ios::trunc).close();
+    ASSERT_EQ(chmod(restart.c_str(), 0444), 0);
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot write $vesk.bat", 1));
-    ASSERT_EQ(unlink((run.vesk + "/$vesk.$$$").c_str()), 0);
+    ASSERT_EQ(chmod(restart.c_str(), 0644), 0);
     for (const char* name : {"/launch.new", "/curdir.new"}) {
         SCOPED_TRACE(name);
         blocked = pc + name;
