@@ -11,6 +11,12 @@ namespace {
 
 constexpr int autoexecReadLimit = 15000;
 
+// One backslash between a directory and a name, also after a root "X:\".
+const char* separatorAfter(const char* directory) {
+    size_t length = std::strlen(directory);
+    return length > 0 && directory[length - 1] == '\\' ? "" : "\\";
+}
+
 // Whether the file's text ends within a line (its last byte, a final
 // Ctrl-Z aside, is not a line feed); false for an empty or missing file.
 bool endsWithinLine(const char* path) {
@@ -37,10 +43,10 @@ bool endsWithinLine(const char* path) {
 
 int writeStartBatch(const char* target) {
     char path[dosMaxPath + 16];
-    std::snprintf(path, sizeof path, "%s\\zq.bat", target);
+    std::snprintf(path, sizeof path, "%s%szq.bat", target, separatorAfter(target));
     DosStream* batch = guardedOpenStream(path, "wt");
     if (batch == nullptr) return -1;
-    streamPrintf(batch, "@echo off\n%s\\vesk.exe", target);
+    streamPrintf(batch, "@echo off\n%s%svesk.exe", target, separatorAfter(target));
     return streamClose(batch);
 }
 
@@ -72,6 +78,6 @@ int addToAutoexec(const char* target, char* scratch) {
     bool newLineFirst = endsWithinLine(path);
     DosStream* append = guardedOpenStream(path, "at");
     if (append == nullptr) return autoexecNotWritten;
-    streamPrintf(append, "%s%s\\zq.bat\n", newLineFirst ? "\n" : "", target);
+    streamPrintf(append, "%s%s%szq.bat\n", newLineFirst ? "\n" : "", target, separatorAfter(target));
     return streamClose(append) == 0 ? autoexecAdded : autoexecNotWritten;
 }

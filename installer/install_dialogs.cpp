@@ -2,6 +2,7 @@
 
 #include "console/dialog.h"
 #include "console/screen.h"
+#include "platform/pc/pc.h"
 
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,8 @@ void showProgress(const char* sourcePath) {
     saveVisible();
     prepareMessage(ProgressText);
     showDialogForm(&messageForm);
+    // The copy reads no keys meanwhile: the box goes out now.
+    pcVideoFlush();
 }
 
 void closeProgress() {
