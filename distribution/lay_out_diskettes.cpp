@@ -3,6 +3,7 @@
 // the files on 360 KB diskettes.
 //
 //   vesk_diskettes [--may-lack NAME]... OUTDIR NAME=SOURCE...
+//   vesk_diskettes --dos-text IN OUT      one text file with DOS line ends
 //
 // Every file of the table needs a NAME=SOURCE; the data files we write
 // (vesk.doc, readme, products, order.frm, wvsetup.inf) go out as DOS text,
@@ -90,12 +91,19 @@ bool freshDiskette(const std::string& path) {
 }
 
 void usage() {
-    std::fputs("usage: vesk_diskettes [--may-lack NAME]... OUTDIR NAME=SOURCE...\n", stderr);
+    std::fputs("usage: vesk_diskettes [--may-lack NAME]... OUTDIR NAME=SOURCE...\n"
+               "       vesk_diskettes --dos-text IN OUT\n",
+               stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--dos-text") == 0) {
+        if (writeCopy(argv[2], argv[3], true)) return 0;
+        std::fprintf(stderr, "vesk_diskettes: cannot write %s from %s\n", argv[3], argv[2]);
+        return 1;
+    }
     std::vector<std::string> mayLack;
     int a = 1;
     for (; a + 1 < argc && std::strcmp(argv[a], "--may-lack") == 0; a += 2) mayLack.push_back(argv[a + 1]);
