@@ -18,5 +18,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 if [ -f tools/test-windows.sh ]; then
   bash tools/test-windows.sh
+  # Both worlds are built now: the diskettes can be laid out.
+  ninja -C build distribution
 fi
 echo "All tests passed."
