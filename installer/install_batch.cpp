@@ -2,6 +2,7 @@
 
 #include "console/dos_stream.h"
 #include "console/guarded_files.h"
+#include "installer/install_target.h"
 #include "platform/dos/dos.h"
 
 #include <cstdio>
@@ -10,12 +11,6 @@
 namespace {
 
 constexpr int autoexecReadLimit = 15000;
-
-// One backslash between a directory and a name, also after a root "X:\".
-const char* separatorAfter(const char* directory) {
-    size_t length = std::strlen(directory);
-    return length > 0 && directory[length - 1] == '\\' ? "" : "\\";
-}
 
 // Whether the file's text ends within a line (its last byte, a final
 // Ctrl-Z aside, is not a line feed); false for an empty or missing file.
@@ -42,11 +37,12 @@ bool endsWithinLine(const char* path) {
 }  // namespace
 
 int writeStartBatch(const char* target) {
-    char path[dosMaxPath + 16];
-    std::snprintf(path, sizeof path, "%s%szq.bat", target, separatorAfter(target));
+    char path[targetPathSize * 3], program[targetPathSize * 3];
+    joinDosPath(path, sizeof path, target, "zq.bat");
+    joinDosPath(program, sizeof program, target, "vesk.exe");
     DosStream* batch = guardedOpenStream(path, "wt");
     if (batch == nullptr) return -1;
-    streamPrintf(batch, "@echo off\n%s%svesk.exe", target, separatorAfter(target));
+    streamPrintf(batch, "@echo off\n%s", program);
     return streamClose(batch);
 }
 
@@ -78,6 +74,8 @@ int addToAutoexec(const char* target, char* scratch) {
     bool newLineFirst = endsWithinLine(path);
     DosStream* append = guardedOpenStream(path, "at");
     if (append == nullptr) return autoexecNotWritten;
-    streamPrintf(append, "%s%s%szq.bat\n", newLineFirst ? "\n" : "", target, separatorAfter(target));
+    char line[targetPathSize * 3];
+    joinDosPath(line, sizeof line, target, "zq.bat");
+    streamPrintf(append, "%s%s\n", newLineFirst ? "\n" : "", line);
     return streamClose(append) == 0 ? autoexecAdded : autoexecNotWritten;
 }

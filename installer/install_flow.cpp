@@ -37,17 +37,11 @@ struct Installation {
     std::exit(code);
 }
 
-void joinPath(char* out, size_t outSize, const char* directory, const char* name) {
-    size_t length = std::strlen(directory);
-    bool joined = length > 0 && directory[length - 1] == '\\';
-    std::snprintf(out, outSize, "%s%s%s", directory, joined ? "" : "\\", name);
-}
-
 // Until the file is there: the diskette that holds it is asked for; Esc
 // ends the installation.
 void ensurePresent(const Installation& in, int index) {
     char path[joinedPathSize];
-    joinPath(path, sizeof path, in.source, DistributionFiles[index].name);
+    joinDosPath(path, sizeof path, in.source, DistributionFiles[index].name);
     while (guardedGetAttributes(path) < 0) {
         int diskette = disketteToAsk(in.mediaClass, index);
         if (showInstallerMessage(noteInsertDisk1 + diskette - 1) == keyEsc) endInstaller(0);
@@ -74,8 +68,8 @@ void install(const Installation& in) {
         for (int i = 0; i < distributionFileCount; i++) {
             ensurePresent(in, i);
             char source[joinedPathSize], destination[joinedPathSize];
-            joinPath(source, sizeof source, in.source, DistributionFiles[i].name);
-            joinPath(destination, sizeof destination, in.target, DistributionFiles[i].name);
+            joinDosPath(source, sizeof source, in.source, DistributionFiles[i].name);
+            joinDosPath(destination, sizeof destination, in.target, DistributionFiles[i].name);
             copyOrEnd(source, destination);
         }
     }
@@ -87,8 +81,8 @@ void install(const Installation& in) {
     }
     if (in.zqDirectory[0] != 0) {
         char source[joinedPathSize], destination[joinedPathSize];
-        joinPath(source, sizeof source, in.target, "zq.bat");
-        joinPath(destination, sizeof destination, in.zqDirectory, "zq.bat");
+        joinDosPath(source, sizeof source, in.target, "zq.bat");
+        joinDosPath(destination, sizeof destination, in.zqDirectory, "zq.bat");
         copyOrEnd(source, destination);
     }
     if (in.autoexec && addToAutoexec(in.target, reinterpret_cast<char*>(copyBuffer())) != autoexecAdded)

@@ -80,13 +80,17 @@ void resolveTarget(const char* typed, char* out, size_t outSize) {
         copyText(parent, sizeof parent, path, parentLength);
         char absolute[targetPathSize * 2];
         if (enterDirectory(parent, absolute, sizeof absolute) == 0) copyText(parent, sizeof parent, absolute, std::strlen(absolute));
-        size_t end = std::strlen(parent);
-        bool joined = end > 0 && parent[end - 1] == '\\';
-        std::snprintf(whole, sizeof whole, "%s%s%s", parent, joined ? "" : "\\", path + lastStart);
+        joinDosPath(whole, sizeof whole, parent, path + lastStart);
     }
     size_t i = 0;
     for (; whole[i] != 0 && i + 1 < outSize; i++) out[i] = upperAscii(whole[i]);
     out[i] = 0;
+}
+
+void joinDosPath(char* out, size_t outSize, const char* directory, const char* name) {
+    size_t length = std::strlen(directory);
+    bool joined = length > 0 && directory[length - 1] == '\\';
+    std::snprintf(out, outSize, "%s%s%s", directory, joined ? "" : "\\", name);
 }
 
 bool sameDirectory(const char* a, const char* b) {

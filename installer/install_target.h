@@ -17,6 +17,10 @@ int sourceDirectoryOf(const char* argv0, char* out, size_t outSize);
 // joined to it with one backslash.
 void resolveTarget(const char* typed, char* out, size_t outSize);
 
+// A directory and a name with one backslash between them, also after a
+// root ("X:\"); cut to the buffer.
+void joinDosPath(char* out, size_t outSize, const char* directory, const char* name);
+
 // Whether two DOS directories are the same one, "A:" and "A:\" alike.
 bool sameDirectory(const char* a, const char* b);
 
