@@ -6,7 +6,7 @@
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_table.h"
-#include "desktop/menus/entries.h"
+#include "desktop/core/entry_records.h"
 #include "platform/dos/dos.h"
 
 #include <cstdio>

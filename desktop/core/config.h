@@ -29,10 +29,3 @@ void configurationPath(char* out, int size);
 
 // A failed write, or a failed read once loaded: the end of the program.
 [[noreturn]] void configurationFatal();
-
-// Start-up with a damaged file (ConfigState -1) or without one (0).
-void repairConfiguration();
-void offerSampleConfiguration();
-
-// "Configuration" in the Layout menu.
-void desktopOptions();

@@ -8,10 +8,13 @@
 // (close every menu), or for a submenu opener the submenu's result mod 2.
 using MenuCommand = int (*)(int menu);
 
+// An item whose work is not there (yet, or in this state) is disabled:
+// it is drawn dimmed and neither Enter, its hot letter nor a click runs it.
 struct MenuItem {
     const char* text;
     char hotLetter;  // lower case
     MenuCommand command;
+    bool enabled = true;
 };
 
 struct PullDownMenu {
@@ -65,11 +68,3 @@ int barMenuAt(int column);
 
 // Sets a submenu's item list (built by whoever opens it).
 void setMenuItems(int menu, const MenuItem* items, int count, int selection);
-
-// Fills the File and Layout menus for the focused window and lock state.
-void prepareFileMenu();
-void prepareLayoutMenu();
-// The menus whose items never change, set once at start-up.
-void installFixedMenus();
-// The Verify item names what choosing it does.
-void prepareVerifyMenu();

@@ -4,16 +4,14 @@
 #include "console/screen.h"
 #include "desktop/core/bars.h"
 #include "desktop/core/config.h"
+#include "desktop/core/desktop_hooks.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
-#include "desktop/settings/locks.h"
 
 #include <cstring>
-
-WindowKindHandlers KindHandlers[windowKindCount];
 
 namespace {
 
@@ -29,7 +27,7 @@ int lastSlotInUse() { return windowsInUse() - 1; }
 bool passwordAllowsOpening() {
     const WindowRecord& w = focusedWindow();
     if (w.state != stateIcon || !Settings->desktopLocked || !w.lockFlag) return true;
-    return askPassword() == 1;
+    return DesktopCallbacks.askPassword != nullptr && DesktopCallbacks.askPassword() == 1;
 }
 
 }  // namespace
@@ -168,9 +166,7 @@ void zoomWindow() {
 }
 
 void relayoutWindow() {
-    if (!anyWindowInUse()) return;
-    int kind = focusedWindow().kind;
-    if (handlersOf(kind).relayout) handlersOf(kind).relayout(0);
+    if (anyWindowInUse()) relayoutSlot(0);
 }
 
 ClientArea clientArea(int slot) {

@@ -4,8 +4,8 @@
 #include "console/screen.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/focus_picker.h"
-#include "desktop/core/main_loop.h"
 #include "desktop/core/pulldown.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_move.h"
@@ -72,13 +72,13 @@ bool insideRect(int c, int v, int x, int y, int width, int height) {
 }
 
 void pressToKind(int slot, int column, int row) {
-    int kind = WindowTable[slot].kind;
-    if (handlersOf(kind).mousePress) handlersOf(kind).mousePress(column, row);
+    const WindowKindModule& k = kindModule(WindowTable[slot].kind);
+    if (k.mousePress) k.mousePress(column, row);
 }
 
 void releaseToKind(int slot, int column, int row) {
-    int kind = WindowTable[slot].kind;
-    if (handlersOf(kind).mouseRelease) handlersOf(kind).mouseRelease(column, row);
+    const WindowKindModule& k = kindModule(WindowTable[slot].kind);
+    if (k.mouseRelease) k.mouseRelease(column, row);
 }
 
 }  // namespace

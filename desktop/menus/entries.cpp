@@ -6,21 +6,11 @@
 
 #include <cstring>
 
-MenuEntry* EntryTable = nullptr;
-EntryDefinition* CurrentDefinition = nullptr;
-EntryDefinition* SecondDefinition = nullptr;
-
 namespace {
 
 char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
-
-void bindEntryBlocks() {
-    EntryTable = reinterpret_cast<MenuEntry*>(EntryTableBlock);
-    CurrentDefinition = reinterpret_cast<EntryDefinition*>(EntryDefinitionBlock);
-    SecondDefinition = reinterpret_cast<EntryDefinition*>(SecondDefinitionBlock);
-}
 
 int compareEntryTitles(const char* a, const char* b) {
     for (int i = 0; i < entryTitleSize; i++) {

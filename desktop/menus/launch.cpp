@@ -8,8 +8,9 @@
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
 #include "desktop/core/pick_list.h"
+#include "desktop/core/redraw.h"
+#include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
 #include "desktop/filemgr/picker.h"
 #include "desktop/menus/entries.h"
@@ -172,7 +173,7 @@ void handOff(int mode, const char* text, const char* directory) {
     static char batch[commandBufferSize * 2];
     composeCommandBatch(text, directory, ReturnMode != 0, dosGetEnv("COMSPEC"), HomeDirectory, batch, sizeof batch);
     if (writeBatchFile("$zq.bat", batch) != 0) return;
-    // The editor's buffer joins what is saved here when the editor arrives.
+    beforeLaunchDuties();
     saveSettingsAndWindows();
     stopConsole();
     writeRestartBatch();

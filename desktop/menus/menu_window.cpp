@@ -4,7 +4,6 @@
 #include "console/screen.h"
 #include "console/scroll_bar.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
 #include "desktop/menus/entries.h"
 #include "desktop/menus/launch.h"
@@ -53,21 +52,12 @@ void hotLetter(WindowRecord& w, char typed) {
     }
 }
 
-void relayoutMenuWindow(int slot) { menuWindowKeepSelectionVisible(slot); }
-
 }  // namespace
 
 int firstEntryOfWindow(int id) {
     int i = 0;
     while (i < entryTableSize && EntryTable[i].inUse && EntryTable[i].owner < id) i++;
     return i;
-}
-
-void installMenuWindow() {
-    KindHandlers[kindMenu].drawContent = drawMenuWindow;
-    KindHandlers[kindMenu].handleKey = menuWindowKey;
-    KindHandlers[kindMenu].mouseRelease = menuWindowRelease;
-    KindHandlers[kindMenu].relayout = relayoutMenuWindow;
 }
 
 void menuWindowKeepSelectionVisible(int slot) { keepVisible(WindowTable[slot]); }

@@ -4,9 +4,6 @@
 
 #include "console/input.h"
 
-// Fills the menu window kind's handlers.
-void installMenuWindow();
-
 void drawMenuWindow(int slot, int column, int row, int width, int height);
 void menuWindowKey(KeyCode key);
 void menuWindowRelease(int column, int row);

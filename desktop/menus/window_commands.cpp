@@ -46,8 +46,7 @@ int createAccessoryWindow(int kind) {
     default:
         break;
     }
-    // Each kind starts its own state when its part is present.
-    if (handlersOf(kind).relayout) handlersOf(kind).relayout(0);
+    if (kindModule(kind).created) kindModule(kind).created(0);
     saveWindows();
     return 0;
 }
@@ -101,6 +100,7 @@ void deleteWindow() {
     setTitleLine(formDeleteWindow, 0, "Delete window?  Are you sure?");
     if (runDialog(formDeleteWindow, windowHelpTopic) != 1) return;
     int id = focusedWindow().id;
+    if (kindModule(focusedWindow().kind).deleted) kindModule(focusedWindow().kind).deleted(0);
     removeWindow();
     removeEntriesOf(id);
     saveWindows();

@@ -5,8 +5,8 @@
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
 #include "desktop/core/pulldown.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
 
@@ -105,10 +105,7 @@ int openDesignCascade(int parentMenu) {
 
 namespace {
 void relayoutAll() {
-    for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++) {
-        int kind = WindowTable[s].kind;
-        if (handlersOf(kind).relayout) handlersOf(kind).relayout(s);
-    }
+    for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++) relayoutSlot(s);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "console/screen.h"
 #include "desktop/core/config.h"
+#include "desktop/program/config_dialogs.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_manager.h"
