@@ -141,7 +141,7 @@ TEST_F(DebianPackage, BuildsInstallsRunsAndGoesAgain) {
     ASSERT_EQ(install.code, 0) << install.output;
     installed = true;
     for (const char* file : {"/usr/bin/vesk", "/usr/lib/vesk/vesk.exe", "/usr/lib/vesk/vcom",
-                             "/usr/share/vesk/vesk.doc", "/usr/share/man/man1/vesk.1.gz"})
+                             "/usr/share/vesk/vesk.doc", "/usr/share/vesk/vesk.hlp", "/usr/share/man/man1/vesk.1.gz"})
         EXPECT_TRUE(exists(file)) << file;
 
     // Without XDG_DATA_HOME the home directory is ~/.local/share/vesk.
@@ -160,10 +160,16 @@ TEST_F(DebianPackage, BuildsInstallsRunsAndGoesAgain) {
     EXPECT_TRUE(exists(desktopHome + "/vesk.cfg"));
     EXPECT_EQ(readFile(desktopHome + "/vesk.doc"), readFile("/usr/share/vesk/vesk.doc"));
     EXPECT_NE(readFile(desktopHome + "/vesk.doc").find("A SHORT TOUR OF VESK DESKTOP 1.0\r\n"), std::string::npos);
-    char link[256] = "";
-    ssize_t n = readlink((desktopHome + "/vesk.exe").c_str(), link, sizeof link - 1);
-    link[n > 0 ? n : 0] = 0;
-    EXPECT_STREQ(link, "/usr/lib/vesk/vesk.exe");
+    struct Link {
+        const char* name;
+        const char* target;
+    } links[] = {{"vesk.exe", "/usr/lib/vesk/vesk.exe"}, {"vesk.hlp", "/usr/share/vesk/vesk.hlp"}};
+    for (const Link& l : links) {
+        char target[256] = "";
+        ssize_t n = readlink((desktopHome + "/" + l.name).c_str(), target, sizeof target - 1);
+        target[n > 0 ? n : 0] = 0;
+        EXPECT_STREQ(target, l.target) << l.name;
+    }
 
     // With it, there; a tour the user changed stays as it is.
     std::string data = root + "/data";
