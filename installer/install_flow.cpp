@@ -48,6 +48,12 @@ void ensurePresent(const Installation& in, int index) {
     }
 }
 
+// A copy's result is the number of the message that tells it.
+static_assert(int{copyCannotAccessSource} == int{noteCannotAccessSource});
+static_assert(int{copyCannotCreateDestination} == int{noteCannotCreateDestination});
+static_assert(int{copyCannotReadSource} == int{noteCannotReadSource});
+static_assert(int{copyCannotWriteDestination} == int{noteCannotWriteDestination});
+
 // A failed copy is the end, with its message.
 void copyOrEnd(const char* source, const char* destination) {
     showProgress(source);
