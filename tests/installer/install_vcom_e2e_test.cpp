@@ -28,7 +28,15 @@ TEST(InstallThroughTheInterpreter, ThenZqStartsTheInstalledDesktop) {
     ASSERT_TRUE(ok(run.answerQuestions("C:\\VESK", false, "Esc")));
     ASSERT_TRUE(ok(run.answer("DOS Installation complete.  Press any key", "x")));
     ASSERT_TRUE(ok(run.session.wait_text("Starting Windows to complete installation ...", 10000)));
-    ASSERT_TRUE(ok(run.session.wait_text("Type \"WIN WVESK\" to start Vesk for Windows", 30000)));
+    // Without Wine the interpreter says so, and may wait for a key.
+    const char closing[] = "Type \"WIN WVESK\" to start Vesk for Windows";
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] { return run.session.screen().contains(closing) || run.session.screen().contains("ress any key"); }, 30000,
+        "the closing lines")));
+    if (!run.session.screen().contains(closing)) {
+        run.session.key("Enter");
+        ASSERT_TRUE(ok(run.session.wait_text(closing, 10000)));
+    }
     // The interpreter goes on where the installer left it: in the target,
     // where zq.bat is.
     ASSERT_TRUE(ok(run.session.wait_text("C:\\VESK>", 10000)));
