@@ -188,6 +188,13 @@ int hostToDosPath(const char* hostPath, int maxDirLength, DosPath* out, bool* co
 
 int dosErrorFromErrno(int error, int fallback);
 
+// A file copied or moved under its own DOS name keeps its host name (a
+// long name travels with its alias): when `target` does not exist and its
+// last component is the DOS name of the existing `model`'s last
+// component, target.host becomes its parent plus the model's host name,
+// unless the host already has that name there.
+void keepModelHostName(Resolved& target, const Resolved& model);
+
 // --- attributes and times (attributes.cpp, timestamps.cpp) ---------------
 
 uint8_t hostAttributes(const char* hostPath, const char* hostName, const struct stat& st);
