@@ -4,6 +4,7 @@
 #include "console/dialog.h"
 #include "console/paths.h"
 #include "desktop/core/config.h"
+#include "desktop/core/config_check.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/redraw.h"
@@ -32,14 +33,20 @@ void saveEverything() {
 }  // namespace
 
 void repairConfiguration() {
+    // What was out of range has been repaired in memory by the load; Yes
+    // stores it.
     if (askYesNo("Vesk.cfg is damaged, fix it?") == 1) {
-        for (int s = 0; s < windowSlots; s++) {
-            WindowRecord& w = WindowTable[s];
-            if (!w.inUse || w.kind != kindMenu) continue;
-            w.kindWord1 = w.kindWord2 = w.kindWord3 = 0;
+        if (ConfigDamage & damagedEntries) {
+            for (int s = 0; s < windowSlots; s++) {
+                WindowRecord& w = WindowTable[s];
+                if (!w.inUse || w.kind != kindMenu) continue;
+                w.kindWord1 = w.kindWord2 = w.kindWord3 = 0;
+            }
         }
+        if (ConfigDamage & damagedSettings) saveSettings();
         saveWindows();
         saveEntries();
+        ConfigDamage = 0;
         ConfigState = 1;
         showMessage(messageConfigRepaired);
         return;
