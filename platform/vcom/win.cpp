@@ -198,53 +198,18 @@ void placeLink(const char* link, const char* target) {
     if (symlink(target, link) != 0) return;
 }
 
-// Wine keeps its system files on its C: drive. The emulated C: becomes
-// Wine's C:, with links to them in its root (C:\WINDOWS, as on a PC with
-// Windows), so every path agrees; where the root has such a name of its
-// own already, C: stays the prefix's drive_c with links to the root's
-// entries instead.
+// Wine keeps its system files on its own C: drive (drive_c). The emulated
+// C: root is the user's own directory (by default the home directory), so
+// nothing is ever written there: instead the prefix's C: gets a link to
+// each of the root's entries, refreshed at every start, and C:\NAME names
+// the same file on both sides.
 void placeDriveC(const char* prefix) {
-    char link[vcomPathMax * 2], driveC[vcomPathMax * 2], root[vcomPathMax];
+    char link[vcomPathMax * 2], driveC[vcomPathMax * 2];
     std::snprintf(link, sizeof link, "%s/dosdevices/c:", prefix);
     std::snprintf(driveC, sizeof driveC, "%s/drive_c", prefix);
     if (!isDirectory(driveC)) return;
-    if (!dosDriveExists(2) || dosToHostPath("C:\\", root, sizeof root) != dosOk) {
-        placeLink(link, "../drive_c");
-        return;
-    }
-    size_t rootLength = std::strlen(root);
-    const char* separator = root[rootLength - 1] == '/' ? "" : "/";
-    DIR* dir = opendir(driveC);
-    if (dir == nullptr) return;
-    bool conflict = false;
-    char names[16][256];
-    int count = 0;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.' || count == 16) continue;
-        char entry[vcomPathMax * 3];
-        std::snprintf(entry, sizeof entry, "%s/%s", driveC, e->d_name);
-        struct stat st;
-        if (lstat(entry, &st) != 0 || S_ISLNK(st.st_mode)) continue;  // links of the other way
-        std::snprintf(names[count++], sizeof names[0], "%s", e->d_name);
-        char inRoot[vcomPathMax * 2], target[vcomPathMax];
-        std::snprintf(inRoot, sizeof inRoot, "%s%s%s", root, separator, e->d_name);
-        ssize_t n = readlink(inRoot, target, sizeof target - 1);
-        bool ours = n >= 0 && (target[n] = 0, std::strcmp(target, entry) == 0);
-        if (exists(inRoot) && !ours) conflict = true;
-    }
-    closedir(dir);
-    if (conflict) {
-        placeLink(link, "../drive_c");
-        mirrorDriveC(prefix);
-        return;
-    }
-    for (int i = 0; i < count; i++) {
-        char inRoot[vcomPathMax * 2], entry[vcomPathMax * 3];
-        std::snprintf(inRoot, sizeof inRoot, "%s%s%s", root, separator, names[i]);
-        std::snprintf(entry, sizeof entry, "%s/%s", driveC, names[i]);
-        placeLink(inRoot, entry);
-    }
-    placeLink(link, root);
+    placeLink(link, "../drive_c");
+    mirrorDriveC(prefix);
 }
 
 }  // namespace

@@ -202,8 +202,12 @@ TEST(VcomBatch, DosOnlyAndWindowsPrograms) {
         return std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
     };
     EXPECT_EQ(linkTarget(prefix + "/dosdevices/d:"), tree.drive);
-    EXPECT_EQ(linkTarget(prefix + "/dosdevices/c:"), tree.home) << "the emulated C: is Windows' C:";
-    EXPECT_EQ(linkTarget(tree.home + "/windows"), prefix + "/drive_c/windows") << "C:\\WINDOWS";
+    // Wine's C: is its own drive_c, where the emulated C: root's entries
+    // appear as links; nothing is written into that root itself.
+    EXPECT_EQ(linkTarget(prefix + "/dosdevices/c:"), "../drive_c");
+    EXPECT_EQ(linkTarget(prefix + "/drive_c/vesk"), tree.home + "/vesk") << "C:\\VESK on both sides";
+    struct stat st;
+    EXPECT_NE(lstat((tree.home + "/windows").c_str(), &st), 0) << "no C:\\WINDOWS link in the user's directory";
 }
 
 TEST(VcomBatch, ComspecNamesVcomByItsDosPath) {
