@@ -3,6 +3,7 @@
 #include "console/guarded_files.h"
 #include "console/paths.h"
 #include "desktop/core/desktop_settings.h"
+#include "desktop/filemgr/command_support.h"
 #include "desktop/filemgr/drives.h"
 
 #include <algorithm>
@@ -118,35 +119,7 @@ void arrange(int32_t first) {
     FileManager.views[paneFiles].count = count - static_cast<int32_t>(directories);
 }
 
-void placeDriveCursor() {
-    char letter = Settings->fileManagerPath[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    int index = 0;
-    for (int d = 0; d < driveLetterCount; ++d) {
-        if (!drivePresent[d]) continue;
-        if (d == letter - 'A') {
-            FileManager.listedDrive = static_cast<int16_t>(index);
-            FileManager.views[paneDrives].cursor = index;
-            return;
-        }
-        ++index;
-    }
-}
 
-// "X:\DIR" of the current drive and directory; empty when DOS cannot say.
-void currentDirectory(char* out, size_t size) {
-    char directory[dosMaxCurrentDir];
-    out[0] = 0;
-    if (dosGetCurrentDir(0, directory) != dosOk) return;
-    char full[3 + dosMaxCurrentDir];
-    full[0] = static_cast<char>('A' + dosGetDrive());
-    full[1] = ':';
-    full[2] = '\\';
-    std::memcpy(full + 3, directory, std::strlen(directory) + 1);
-    size_t length = std::strlen(full);
-    if (length >= size) return;
-    std::memcpy(out, full, length + 1);
-}
 
 void addPathEntries() {
     const char* path = Settings->fileManagerPath;
@@ -178,6 +151,21 @@ void enumerate() {
 }
 
 }  // namespace
+
+void placeDriveCursor() {
+    char letter = Settings->fileManagerPath[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    int index = 0;
+    for (int d = 0; d < driveLetterCount; ++d) {
+        if (!drivePresent[d]) continue;
+        if (d == letter - 'A') {
+            FileManager.listedDrive = static_cast<int16_t>(index);
+            FileManager.views[paneDrives].cursor = index;
+            return;
+        }
+        ++index;
+    }
+}
 
 bool fileComesBefore(const FileEntry& a, const FileEntry& b, int sortMode) {
     int order = compareKey(a, b, sortMode % 4);

@@ -51,6 +51,8 @@ void listDirectory(const char* path);
 // Sorts the files again after fileSortMode changed; marks stay, the file
 // cursor goes to the first file.
 void resortFiles();
+// listedDrive and the drive cursor from fileManagerPath's drive letter.
+void placeDriveCursor();
 // The window went away: the region shrinks to one block.
 void releaseFileList();
 
