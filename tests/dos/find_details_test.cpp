@@ -1,0 +1,119 @@
+// Find records of a directory read again: what a search keeps of each file
+// between searches never hides a change made meanwhile, by this DOS or by
+// anyone else.
+#include "tests/dos/dos_test_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+
+struct Shown {
+    uint32_t size;
+    uint16_t date, time;
+    uint8_t attr;
+    bool found;
+};
+
+// The whole directory is searched each time, so every entry is read.
+Shown shown(const char* spec, const char* name) {
+    DosFindData dta;
+    Shown result{0, 0, 0, 0, false};
+    for (int rc = dosFindFirst(spec, 0x37, &dta); rc == dosOk; rc = dosFindNext(&dta))
+        if (std::string(dta.name) == name) result = {dta.size, dta.date, dta.time, dta.attr, true};
+    return result;
+}
+
+}  // namespace
+
+class DosFindDetails : public DosTree {};
+
+TEST_F(DosFindDetails, ChangesFromOutsideShowAtTheNextSearch) {
+    writeHostFile(c + "/grow.txt", "12");
+    writeHostFile(c + "/mode.txt", "m");
+    writeHostFile(c + "/stamp.txt", "s");
+    writeHostFile(c + "/stored.txt", "x");
+    writeHostFile(c + "/linked.txt", "l");
+    makeHostDir(c + "/elsewhere");
+    ASSERT_EQ(link((c + "/linked.txt").c_str(), (c + "/elsewhere/other.txt").c_str()), 0);
+    for (int pass = 0; pass < 2; pass++) shown("C:\\*.*", "GROW.TXT");  // read and kept
+
+    {
+        std::ofstream out(c + "/grow.txt", std::ios::app);
+        out << "3456";
+    }
+    chmod((c + "/mode.txt").c_str(), 0444);
+    setHostModified(c + "/stamp.txt", 700000000);
+    ASSERT_EQ(setxattr((c + "/stored.txt").c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+    {
+        std::ofstream out(c + "/elsewhere/other.txt", std::ios::app);  // the same file through its other name
+        out << "more";
+    }
+
+    EXPECT_EQ(shown("C:\\*.*", "GROW.TXT").size, 6u);
+    EXPECT_EQ(shown("C:\\*.*", "MODE.TXT").attr & dosAttrReadOnly, dosAttrReadOnly);
+    Shown stamp = shown("C:\\*.*", "STAMP.TXT");
+    EXPECT_EQ(dosDateYear(stamp.date), 1992);
+    EXPECT_EQ(shown("C:\\*.*", "STORED.TXT").attr, dosAttrHidden);
+    EXPECT_EQ(shown("C:\\*.*", "LINKED.TXT").size, 5u);
+}
+
+TEST_F(DosFindDetails, ChangesThroughThisDosShowToo) {
+    writeHostFile(c + "/a.txt", "a");
+    for (int pass = 0; pass < 2; pass++) shown("C:\\*.*", "A.TXT");
+    ASSERT_EQ(dosPut("C:\\A.TXT", "longer now"), dosOk);
+    EXPECT_EQ(shown("C:\\*.*", "A.TXT").size, 10u);
+    ASSERT_EQ(dosSetAttributes("C:\\A.TXT", dosAttrSystem | dosAttrReadOnly), dosOk);
+    EXPECT_EQ(shown("C:\\*.*", "A.TXT").attr, dosAttrSystem | dosAttrReadOnly);
+    ASSERT_EQ(dosDelete("C:\\A.TXT"), dosErrAccessDenied);
+    ASSERT_EQ(dosSetAttributes("C:\\A.TXT", 0), dosOk);
+    ASSERT_EQ(dosDelete("C:\\A.TXT"), dosOk);
+    EXPECT_FALSE(shown("C:\\*.*", "A.TXT").found);
+    writeHostFile(c + "/a.txt", "back again");
+    EXPECT_EQ(shown("C:\\*.*", "A.TXT").size, 10u);
+}
+
+TEST_F(DosFindDetails, ARemoteDriveIsReadEveryTime) {
+    makeHostDir(d + "/net");
+    writeHostFile(d + "/net/f.txt", "1");
+    start(("C=" + c + ";N=" + d + "/net,remote").c_str(), c);
+    for (int pass = 0; pass < 2; pass++) shown("N:\\*.*", "F.TXT");
+    writeHostFile(d + "/net/f.txt", "1234");
+    EXPECT_EQ(shown("N:\\*.*", "F.TXT").size, 4u);
+}
+
+TEST_F(DosFindDetails, MasksLeaveOutWhatTheyRefuse) {
+    makeHostDir(c + "/dir");
+    writeHostFile(c + "/.dot", "h");
+    writeHostFile(c + "/plain.txt", "p");
+    ASSERT_EQ(mkfifo((c + "/fifo").c_str(), 0644), 0);
+    struct Case {
+        uint8_t mask;
+        const char* names;
+    } cases[] = {
+        {0x00, "PLAIN.TXT"},
+        {dosAttrDirectory, "DIR PLAIN.TXT"},
+        {dosAttrHidden, "DOT~1 PLAIN.TXT"},
+        {dosAttrSystem, "FIFO PLAIN.TXT"},
+        {0x37, "DIR DOT~1 FIFO PLAIN.TXT"},
+    };
+    for (const auto& k : cases) {
+        std::string names = findNames("C:\\*.*", k.mask);
+        // The order is the host's sorted order; compare as sets of words.
+        std::vector<std::string> got;
+        for (size_t at = 0; at < names.size();) {
+            size_t end = names.find(' ', at);
+            if (end == std::string::npos) end = names.size();
+            got.push_back(names.substr(at, end - at));
+            at = end + 1;
+        }
+        std::sort(got.begin(), got.end());
+        std::string joined;
+        for (const std::string& n : got) joined += (joined.empty() ? "" : " ") + n;
+        EXPECT_EQ(joined, k.names) << "mask " << int(k.mask);
+    }
+}
