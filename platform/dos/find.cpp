@@ -279,6 +279,13 @@ int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta) {
         releaseSearch(slot);
         return dosErrFileNotFound;
     }
+    if (!hasWildcards(pattern)) {
+        // One name matches one entry: the search is over, and its slot
+        // goes back at once, so that looking files up one by one never
+        // takes the slot of a search still being walked.
+        releaseSearch(slot);
+        return dosOk;
+    }
     state[stateSlot] = static_cast<uint8_t>(slot);
     put32(state + stateGeneration, search.generation);
     put24(state + statePosition, position);

@@ -117,3 +117,22 @@ TEST_F(DosFindDetails, MasksLeaveOutWhatTheyRefuse) {
         EXPECT_EQ(joined, k.names) << "mask " << int(k.mask);
     }
 }
+
+TEST_F(DosFindDetails, LookingNamesUpLeavesAWalkedSearchAlone) {
+    for (int i = 0; i < 150; i++) writeHostFile(c + "/f" + std::to_string(1000 + i) + ".txt", "x");
+    DosFindData walked;
+    ASSERT_EQ(dosFindFirst("C:\\*.*", 0x37, &walked), dosOk);
+    // More names looked up, one by one, than there are search slots, while
+    // the walked search waits (as a tree walk's upper level does).
+    for (int i = 0; i < 150; i++) {
+        DosFindData one;
+        std::string name = "C:\\F" + std::to_string(1000 + i) + ".TXT";
+        ASSERT_EQ(dosFindFirst(name.c_str(), 0x37, &one), dosOk) << name;
+        if (i == 0) {
+            EXPECT_EQ(dosFindNext(&one), dosErrNoMoreFiles) << "a name without wildcards finds one entry";
+        }
+    }
+    int seen = 1;
+    while (dosFindNext(&walked) == dosOk) ++seen;
+    EXPECT_EQ(seen, 150);
+}
