@@ -104,13 +104,16 @@ void ratioFigure(const char* metric, const char* key, const std::vector<double>&
     print_figure(metric, "vesk", extra, ours, 2, true);
 }
 
-void listing(const Scratch& s, int runs) {
-    std::string dir = s.root + "/list";
-    fs::create_directories(dir);
-    for (int i = 0; i < 100000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/f%07d.txt", i);
-        writeFile(dir + name, static_cast<size_t>(i % 300));
+// An existing directory (given) is listed as it is and kept.
+void listing(const Scratch& s, int runs, const std::string& given) {
+    std::string dir = given.empty() ? s.root + "/list" : given;
+    if (given.empty()) {
+        fs::create_directories(dir);
+        for (int i = 0; i < 100000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/f%07d.txt", i);
+            writeFile(dir + name, static_cast<size_t>(i % 300));
+        }
     }
     std::vector<double> first, again, resort;
     for (int run = 0; run < runs; ++run) {
@@ -132,7 +135,7 @@ void listing(const Scratch& s, int runs) {
     print_figure("list_ms", "vesk", "key=100k,first", first, 2, true);
     print_figure("list_ms", "vesk", "key=100k,again", again, 2, true);
     print_figure("resort_ms", "vesk", "key=100k", resort, 2, true);
-    fs::remove_all(dir);
+    if (given.empty()) fs::remove_all(dir);
 }
 
 void copyTree(const Scratch& s, int runs) {
@@ -210,16 +213,20 @@ void usage(const Scratch& s, int runs) {
 
 int main(int argc, char** argv) {
     int runs = 5;
+    std::string only;
+    std::string listed;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+        else if (std::strcmp(argv[i], "--list") == 0 && i + 1 < argc) listed = argv[++i];
         else {
-            std::printf("usage: vesk_bench_filemgr_ops [--runs N]\n");
+            std::printf("usage: vesk_bench_filemgr_ops [--runs N] [--only list|copy|usage] [--list DIR]\n");
             return 2;
         }
     }
     Scratch scratch;
-    listing(scratch, runs);
-    copyTree(scratch, runs);
-    usage(scratch, runs);
+    if (only.empty() || only == "list") listing(scratch, runs, listed);
+    if (only.empty() || only == "copy") copyTree(scratch, runs);
+    if (only.empty() || only == "usage") usage(scratch, runs);
     return 0;
 }

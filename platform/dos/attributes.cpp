@@ -6,6 +6,7 @@
 // all a file system without extended attributes can report.
 #include "platform/dos/dos_internal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,10 +70,11 @@ struct XattrArgs {
     uint32_t flags;
 };
 constexpr long getxattratCall = 464;
-static bool getxattratMissing = false;
+// Read by the readers of entry_details.cpp side by side.
+static std::atomic<bool> getxattratMissing{false};
 #endif
 
-bool readStoredAttributesAt(int dirFd, const char* name, const char* hostPath, uint8_t* stored) {
+bool readStoredAttributesAt(int dirFd, const char* hostDir, const char* name, uint8_t* stored) {
 #ifdef __linux__
     if (!getxattratMissing && dirFd >= 0) {
         char text[32];
@@ -90,7 +92,10 @@ bool readStoredAttributesAt(int dirFd, const char* name, const char* hostPath, u
         getxattratMissing = true;
     }
 #endif
-    return readStoredAttributes(hostPath, -1, stored);
+    char path[hostPathSize];
+    snprintf(path, sizeof path, "%s", hostDir);
+    if (!appendHostName(path, sizeof path, name)) return false;
+    return readStoredAttributes(path, -1, stored);
 }
 
 }  // namespace vdos

@@ -145,6 +145,15 @@ void resetListings();
 // Brings the kept details of every listing up to date with what the
 // watches saw (called before a search reads them).
 void readWatchEvents();
+// Size, date, time and attributes of one entry, read relative to the
+// listing's directory, and kept where the watch would report a change.
+// False when the entry has gone since the directory was read.
+bool readEntryDetails(Listing& listing, ListEntry& entry, const char* hostName, EntryDetails* details);
+// Reads the details of the listing's files not kept yet, many side by
+// side, before a search walks it (only where they will be kept).
+void prefetchDetails(Listing& listing);
+// The size a find record shows: 0 for a directory, at most 0x7FFFFFFF.
+uint32_t findRecordSize(uint8_t attrs, int64_t size);
 int findDosName(const Listing& listing, const char* dosName);    // entry or -1
 int findHostName(const Listing& listing, const char* hostName);  // entry or -1
 void rebuildIndex(Listing& listing);
@@ -215,9 +224,10 @@ void keepModelHostName(Resolved& target, const Resolved& model);
 uint8_t hostAttributes(const char* hostPath, const char* hostName, const struct stat& st);
 // The same from a mode and the stored bits as read (hasStored false: none).
 uint8_t attributesFrom(mode_t mode, const char* hostName, bool hasStored, uint8_t stored);
-// The stored bits of `name` in the directory dirFd (full path hostPath
-// for kernels without getxattrat). False when there are none.
-bool readStoredAttributesAt(int dirFd, const char* name, const char* hostPath, uint8_t* stored);
+// The stored bits of `name` in the directory dirFd, whose host path is
+// hostDir (walked in full where the kernel has no getxattrat). False when
+// there are none.
+bool readStoredAttributesAt(int dirFd, const char* hostDir, const char* name, uint8_t* stored);
 bool readStoredAttributes(const char* hostPath, int fd, uint8_t* stored);
 bool storeAttributes(const char* hostPath, int fd, uint8_t stored);
 constexpr uint8_t storedAttributeBits = dosAttrArchive | dosAttrHidden | dosAttrSystem;

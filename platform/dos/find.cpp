@@ -85,11 +85,6 @@ static void put24(uint8_t* at, uint32_t value) {
 }
 static uint32_t get24(const uint8_t* at) { return at[0] | (at[1] << 8) | (at[2] << 16); }
 
-static uint32_t findSize(uint8_t attrs, int64_t size) {
-    uint64_t bytes = (attrs & dosAttrDirectory) || size < 0 ? 0 : static_cast<uint64_t>(size);
-    return bytes > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<uint32_t>(bytes);
-}
-
 static void fillName(DosFindData* dta, const char* name) {
     memset(dta->name, 0, sizeof dta->name);
     memcpy(dta->name, name, strlen(name));
@@ -110,7 +105,7 @@ static void fillResult(DosFindData* dta, uint8_t attrs, const struct stat& st, c
     packHostTime(st.st_mtime, &date, &time);
     dta->date = date;
     dta->time = time;
-    dta->size = findSize(attrs, st.st_size);
+    dta->size = findRecordSize(attrs, st.st_size);
     fillName(dta, name);
 }
 
@@ -127,40 +122,6 @@ static bool refusedBeforeStat(const ListEntry& entry, const char* hostName, uint
     if (hostName[0] == '.' && !(mask & dosAttrHidden)) return true;
     bool special = entry.type == DT_FIFO || entry.type == DT_SOCK || entry.type == DT_CHR || entry.type == DT_BLK;
     return special && !(mask & dosAttrSystem);
-}
-
-// Size, date, time and attributes of one entry, read relative to the
-// listing's directory: one statx, and the stored attributes of files and
-// directories. False when the entry has gone since the directory was read.
-static bool readDetails(Listing& listing, ListEntry& entry, const char* hostName, EntryDetails* details) {
-    char path[hostPathSize];
-    snprintf(path, sizeof path, "%s", listing.hostDir);
-    if (!appendHostName(path, sizeof path, hostName)) return false;
-    struct statx sx;
-    unsigned want = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_SIZE | STATX_MTIME;
-    int base = listing.dirFd >= 0 ? listing.dirFd : AT_FDCWD;
-    const char* name = listing.dirFd >= 0 ? hostName : path;
-    if (statx(base, name, AT_STATX_DONT_SYNC, want, &sx) != 0 &&
-        statx(base, name, AT_STATX_DONT_SYNC | AT_SYMLINK_NOFOLLOW, want, &sx) != 0)
-        return false;  // vanished since the read
-    mode_t mode = sx.stx_mode;
-    uint8_t stored = 0;
-    bool hasStored = (S_ISREG(mode) || S_ISDIR(mode)) && !listing.noStoredAttributes &&
-                     readStoredAttributesAt(listing.dirFd, hostName, path, &stored);
-    details->attrs = attributesFrom(mode, hostName, hasStored, stored);
-    uint16_t date;
-    uint16_t time;
-    packHostTime(static_cast<time_t>(sx.stx_mtime.tv_sec), &date, &time);
-    details->date = date;
-    details->time = time;
-    details->size = findSize(details->attrs, static_cast<int64_t>(sx.stx_size));
-    // Kept only where the watch would tell of a change.
-    bool sure = listing.watch >= 0 && S_ISREG(mode) && sx.stx_nlink == 1 && entry.type == DT_REG;
-    if (sure) {
-        entry.details = *details;
-        entry.flags |= entryDetailsKnown;
-    }
-    return true;
 }
 
 static bool nextMatch(const Search& search, const char* patternFcb, uint8_t mask, uint32_t* position,
@@ -196,7 +157,7 @@ static bool nextMatch(const Search& search, const char* patternFcb, uint8_t mask
         if (refusedBeforeStat(entry, hostName, mask)) continue;
         EntryDetails details;
         if (entry.flags & entryDetailsKnown) details = entry.details;
-        else if (!readDetails(listing, entry, hostName, &details)) continue;
+        else if (!readEntryDetails(listing, entry, hostName, &details)) continue;
         if (!wanted(details.attrs, mask)) continue;
         fillDetails(dta, details, dosName);
         *position = v + 1;
@@ -267,6 +228,7 @@ int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta) {
         return dosErrPathNotFound;
     }
     pinListing(listing);
+    prefetchDetails(listings[listing]);
     Search& search = searches[slot];
     search.listing = listing;
     search.root = path.count == 1;

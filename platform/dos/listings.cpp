@@ -142,14 +142,38 @@ int findHostName(const Listing& listing, const char* hostName) {
     return found ? static_cast<int>(listing.order[at]) : -1;
 }
 
+// The first eight bytes of a name as one number that orders as strcmp
+// orders them (shorter names pad with zeros, as their end does).
+static uint64_t namePrefix(const char* name) {
+    uint64_t key = 0;
+    int i = 0;
+    for (; i < 8 && name[i]; ++i) key = (key << 8) | static_cast<unsigned char>(name[i]);
+    return key << (8 * (8 - i));
+}
+
+// The entries in host-name order, also where they lie in memory, so that
+// a search walks them front to back.
+static std::vector<uint64_t> sortKeys;
+static std::vector<ListEntry> sortedEntries;
+
 static void sortOrder(Listing& listing) {
-    listing.order.resize(listing.entries.size());
-    for (uint32_t i = 0; i < listing.order.size(); ++i) listing.order[i] = i;
+    size_t count = listing.entries.size();
+    listing.order.resize(count);
+    sortKeys.resize(count);
     const char* names = listing.names.data();
+    for (uint32_t i = 0; i < count; ++i) {
+        listing.order[i] = i;
+        sortKeys[i] = namePrefix(names + listing.entries[i].nameOffset);
+    }
     const std::vector<ListEntry>& entries = listing.entries;
     std::sort(listing.order.begin(), listing.order.end(), [names, &entries](uint32_t a, uint32_t b) {
+        if (sortKeys[a] != sortKeys[b]) return sortKeys[a] < sortKeys[b];
         return strcmp(names + entries[a].nameOffset, names + entries[b].nameOffset) < 0;
     });
+    sortedEntries.resize(count);
+    for (uint32_t i = 0; i < count; ++i) sortedEntries[i] = listing.entries[listing.order[i]];
+    listing.entries.swap(sortedEntries);
+    for (uint32_t i = 0; i < count; ++i) listing.order[i] = i;
 }
 
 // Birth keys of files already known from an earlier read of the same

@@ -8,6 +8,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 namespace {
@@ -135,4 +137,38 @@ TEST_F(DosFindDetails, LookingNamesUpLeavesAWalkedSearchAlone) {
     int seen = 1;
     while (dosFindNext(&walked) == dosOk) ++seen;
     EXPECT_EQ(seen, 150);
+}
+
+TEST_F(DosFindDetails, ALargeDirectoryReadSideBySideShowsEveryFileAsItIs) {
+    constexpr int count = 1500;
+    for (int i = 0; i < count; i++) {
+        std::string path = c + "/f" + std::to_string(10000 + i) + ".txt";
+        writeHostFile(path, std::string(static_cast<size_t>(i % 700), 'x'));
+        setHostModified(path, 700000000 + i * 3600);
+        if (i % 7 == 0) {
+            ASSERT_EQ(setxattr(path.c_str(), "user.DOSATTRIB", "0x4", 3, 0), 0);
+        }
+    }
+    for (int pass = 0; pass < 2; pass++) {
+        DosFindData dta;
+        int seen = 0;
+        for (int rc = dosFindFirst("C:\\*.*", 0x37, &dta); rc == dosOk; rc = dosFindNext(&dta)) {
+            int i = std::atoi(dta.name + 1) - 10000;
+            ASSERT_GE(i, 0);
+            ASSERT_LT(i, count);
+            uint16_t date;
+            uint16_t time;
+            struct tm local;
+            time_t when = 700000000 + i * 3600;
+            localtime_r(&when, &local);
+            date = dosPackDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+            time = dosPackTime(local.tm_hour, local.tm_min, local.tm_sec);
+            EXPECT_EQ(dta.size, static_cast<uint32_t>(i % 700)) << dta.name;
+            EXPECT_EQ(dta.date, date) << dta.name;
+            EXPECT_EQ(dta.time, time) << dta.name;
+            EXPECT_EQ(dta.attr, i % 7 == 0 ? dosAttrSystem : dosAttrArchive) << dta.name;
+            ++seen;
+        }
+        EXPECT_EQ(seen, count) << "pass " << pass;
+    }
 }
