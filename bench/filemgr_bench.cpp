@@ -245,7 +245,8 @@ void scenario(const Options& o, const Scratch& scratch, const char* tag, int cou
     makeDirectory(d.dir, count, longNames);
     fs::create_directories(d.dir + "/sub");
     std::ofstream(d.dir + "/sub/one.txt") << "1";  // so that the Copy files picker can open
-    std::string first = longNames ? "long file name 000000.text" : "f0000000.txt";
+    // What mc shows of the first name (it cuts long ones to its column).
+    std::string first = longNames ? "long file name 0000" : "f0000000.txt";
     std::string mcHome = scratch.root + "/" + tag + "-mc-home";
     fs::create_directories(mcHome);
     Timed mc = timeMcEnter(o, mcHome, d.dir, first);

@@ -105,7 +105,7 @@ void ratioFigure(const char* metric, const char* key, const std::vector<double>&
 }
 
 // An existing directory (given) is listed as it is and kept.
-void listing(const Scratch& s, int runs, const std::string& given) {
+void listing(const Scratch& s, int runs, const std::string& given, int sortMode) {
     std::string dir = given.empty() ? s.root + "/list" : given;
     if (given.empty()) {
         fs::create_directories(dir);
@@ -118,7 +118,7 @@ void listing(const Scratch& s, int runs, const std::string& given) {
     std::vector<double> first, again, resort;
     for (int run = 0; run < runs; ++run) {
         if (!startPc(dir, s.root)) return;
-        Settings->fileSortMode = 0;
+        Settings->fileSortMode = static_cast<int16_t>(sortMode);
         double t0 = nowMs();
         listDirectory("C:\\");
         double t1 = nowMs();
@@ -138,7 +138,7 @@ void listing(const Scratch& s, int runs, const std::string& given) {
     if (given.empty()) fs::remove_all(dir);
 }
 
-void copyTree(const Scratch& s, int runs) {
+void copyTree(const Scratch& s, int runs, bool withPeer) {
     std::string source = s.root + "/tree";
     for (int d = 0; d < 20; ++d) {
         std::string sub = source + "/dir" + std::to_string(d);
@@ -150,7 +150,7 @@ void copyTree(const Scratch& s, int runs) {
         std::string target = s.root + "/copies";
         fs::remove_all(target);
         fs::create_directories(target);
-        theirs.push_back(timeCommand("cp -r '" + source + "' '" + target + "/cp'"));
+        if (withPeer) theirs.push_back(timeCommand("cp -r '" + source + "' '" + target + "/cp'"));
         fs::remove_all(target);
         fs::create_directories(target);
         if (!startPc(source, target)) return;
@@ -215,18 +215,20 @@ int main(int argc, char** argv) {
     int runs = 5;
     std::string only;
     std::string listed;
+    int sortMode = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
         else if (std::strcmp(argv[i], "--list") == 0 && i + 1 < argc) listed = argv[++i];
+        else if (std::strcmp(argv[i], "--sort") == 0 && i + 1 < argc) sortMode = std::atoi(argv[++i]);
         else {
-            std::printf("usage: vesk_bench_filemgr_ops [--runs N] [--only list|copy|usage] [--list DIR]\n");
+            std::printf("usage: vesk_bench_filemgr_ops [--runs N] [--only list|copy|copy-alone|usage] [--list DIR] [--sort MODE]\n");
             return 2;
         }
     }
     Scratch scratch;
-    if (only.empty() || only == "list") listing(scratch, runs, listed);
-    if (only.empty() || only == "copy") copyTree(scratch, runs);
+    if (only.empty() || only == "list") listing(scratch, runs, listed, sortMode);
+    if (only.empty() || only == "copy" || only == "copy-alone") copyTree(scratch, runs, only != "copy-alone");
     if (only.empty() || only == "usage") usage(scratch, runs);
     return 0;
 }

@@ -133,6 +133,13 @@ int dosSetAttributes(const char* path, uint8_t attrs) {
     mode_t mode = resolved.st.st_mode & 07777;
     mode_t wanted = (attrs & dosAttrReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
     if (wanted != mode && chmod(resolved.host, wanted) != 0) return dosErrAccessDenied;
-    storeAttributes(resolved.host, -1, attrs & storedAttributeBits);
+    // Stored only where it changes what the file shows: a regular file
+    // without the attribute already counts as archived, a directory as
+    // nothing more than a directory.
+    uint8_t bits = attrs & storedAttributeBits;
+    uint8_t stored = 0;
+    bool hasStored = readStoredAttributes(resolved.host, -1, &stored);
+    uint8_t shown = hasStored ? stored : (directory ? 0 : dosAttrArchive);
+    if (bits != shown || (hasStored && stored != bits)) storeAttributes(resolved.host, -1, bits);
     return dosOk;
 }

@@ -121,6 +121,7 @@ struct Listing {
     uint32_t indexUsed;              // live and removed slots of index
     int dirFd;                       // the directory, for calls relative to it; -1 none
     int watch;                       // its inotify watch, -1 none: then no details are kept
+    bool namesChanged;               // the watch saw names come or go since the last check
     bool noStoredAttributes;         // the file system keeps no extended attributes
 };
 
@@ -152,6 +153,10 @@ bool readEntryDetails(Listing& listing, ListEntry& entry, const char* hostName, 
 // Reads the details of the listing's files not kept yet, many side by
 // side, before a search walks it (only where they will be kept).
 void prefetchDetails(Listing& listing);
+// Runs work over [0, count) in shares on several threads when worth (the
+// items with real work among them) is large, else on this one; returns
+// when all are done. work must only touch what its share owns.
+void sideBySide(size_t count, size_t worth, void (*work)(void* context, size_t begin, size_t end), void* context);
 // The size a find record shows: 0 for a directory, at most 0x7FFFFFFF.
 uint32_t findRecordSize(uint8_t attrs, int64_t size);
 int findDosName(const Listing& listing, const char* dosName);    // entry or -1
@@ -182,6 +187,7 @@ bool appendHostName(char* host, size_t hostSize, const char* name);
 enum ResolveFlags : unsigned {
     resolveWildcards = 1,  // the last component may hold * and ?
     resolveDevices = 2,    // the last component may name a device
+    resolveNoStat = 4,     // the host name is all that is wanted: st stays unread
 };
 
 struct Resolved {

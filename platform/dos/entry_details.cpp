@@ -64,46 +64,59 @@ bool readEntryDetails(Listing& listing, ListEntry& entry, const char* hostName, 
 constexpr size_t prefetchThreshold = 512;
 constexpr int mostReaders = 8;
 
-struct PrefetchShare {
-    Listing* listing;
+struct Share {
+    void (*work)(void* context, size_t begin, size_t end);
+    void* context;
     size_t begin, end;
+    bool started;
 };
 
-static void* readShare(void* argument) {
-    PrefetchShare* share = static_cast<PrefetchShare*>(argument);
-    Listing& listing = *share->listing;
-    for (size_t i = share->begin; i < share->end; ++i) {
+static void* runShare(void* argument) {
+    Share* share = static_cast<Share*>(argument);
+    share->work(share->context, share->begin, share->end);
+    return nullptr;
+}
+
+void sideBySide(size_t count, size_t worth, void (*work)(void* context, size_t begin, size_t end), void* context) {
+    long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    size_t readers = processors > 1 ? static_cast<size_t>(processors) : 1;
+    if (readers > mostReaders) readers = mostReaders;
+    if (worth < prefetchThreshold) readers = 1;
+    else if (readers > worth / (prefetchThreshold / 4)) readers = worth / (prefetchThreshold / 4);
+    if (readers < 1) readers = 1;
+    Share shares[mostReaders];
+    pthread_t threads[mostReaders];
+    for (size_t r = 0; r < readers; ++r) {
+        shares[r] = {work, context, count * r / readers, count * (r + 1) / readers, false};
+        // A reader that cannot start does its share below, on this thread.
+        shares[r].started = r > 0 && pthread_create(&threads[r], nullptr, runShare, &shares[r]) == 0;
+    }
+    for (size_t r = 0; r < readers; ++r)
+        if (!shares[r].started) runShare(&shares[r]);
+    for (size_t r = 1; r < readers; ++r)
+        if (shares[r].started) pthread_join(threads[r], nullptr);
+}
+
+static bool detailsMissing(const ListEntry& entry) {
+    return entry.type == DT_REG && entry.dosName[0] && !(entry.flags & entryDetailsKnown);
+}
+
+static void readDetailsOf(void* context, size_t begin, size_t end) {
+    Listing& listing = *static_cast<Listing*>(context);
+    for (size_t i = begin; i < end; ++i) {
         ListEntry& entry = listing.entries[i];
-        if (entry.type != DT_REG || !entry.dosName[0] || (entry.flags & entryDetailsKnown)) continue;
+        if (!detailsMissing(entry)) continue;
         EntryDetails details;
         readEntryDetails(listing, entry, entryHostName(listing, entry), &details);
     }
-    return nullptr;
 }
 
 void prefetchDetails(Listing& listing) {
     if (listing.watch < 0 || listing.dirFd < 0) return;  // nothing would be kept
     size_t missing = 0;
-    for (const ListEntry& entry : listing.entries)
-        if (entry.type == DT_REG && entry.dosName[0] && !(entry.flags & entryDetailsKnown)) ++missing;
-    if (missing < prefetchThreshold) return;
-    long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    int readers = processors > 1 ? static_cast<int>(processors) : 1;
-    if (readers > mostReaders) readers = mostReaders;
-    if (static_cast<size_t>(readers) > missing / (prefetchThreshold / 4)) readers = static_cast<int>(missing / (prefetchThreshold / 4));
-    if (readers < 2) return;
-    PrefetchShare shares[mostReaders];
-    pthread_t threads[mostReaders];
-    bool started[mostReaders] = {};
-    size_t count = listing.entries.size();
-    for (int r = 0; r < readers; ++r) {
-        shares[r] = {&listing, count * r / readers, count * (r + 1) / readers};
-        // A reader that cannot start leaves its share to the search itself.
-        started[r] = r > 0 && pthread_create(&threads[r], nullptr, readShare, &shares[r]) == 0;
-    }
-    readShare(&shares[0]);
-    for (int r = 1; r < readers; ++r)
-        if (started[r]) pthread_join(threads[r], nullptr);
+    for (const ListEntry& entry : listing.entries) missing += detailsMissing(entry) ? 1 : 0;
+    if (missing < prefetchThreshold) return;  // the search reads them as it goes
+    sideBySide(listing.entries.size(), missing, readDetailsOf, &listing);
 }
 
 }  // namespace vdos

@@ -259,6 +259,7 @@ void readWatchEvents() {
                     listing.watch = -1;
                     continue;
                 }
+                if (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) listing.namesChanged = true;
                 if (event->len == 0) continue;
                 int entry = findHostName(listing, event->name);
                 if (entry >= 0) listing.entries[entry].flags &= static_cast<uint8_t>(~entryDetailsKnown);
@@ -347,6 +348,7 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
     }
     listing.dirFd = kept;
     listing.watch = watch;
+    listing.namesChanged = false;
     char probe[8];
     listing.noStoredAttributes = getxattr(hostDir, "user.DOSATTRIB", probe, sizeof probe) < 0 &&
                                  (errno == ENOTSUP || errno == EOPNOTSUPP);
@@ -407,6 +409,18 @@ static bool stillCurrent(const Listing& listing, const struct stat& st) {
 }
 
 int openListing(const char* hostDir, int* slot) {
+    // A watched listing whose watch saw no name come or go is current
+    // without asking the host: reading the watch costs less than a stat
+    // of the whole path.
+    readWatchEvents();
+    for (int i = 0; i < listingSlots; ++i) {
+        Listing& listing = listings[i];
+        if (!listing.used || !listing.reusable || listing.watch < 0 || listing.namesChanged) continue;
+        if (strcmp(listing.hostDir, hostDir) != 0) continue;
+        listing.lastUse = ++listingClock;
+        *slot = i;
+        return 0;
+    }
     struct stat st;
     if (stat(hostDir, &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
@@ -419,6 +433,7 @@ int openListing(const char* hostDir, int* slot) {
         if (!listing.reusable) continue;
         if (stillCurrent(listing, st)) {
             listing.lastUse = ++listingClock;
+            listing.namesChanged = false;
             *slot = i;
             return 0;
         }

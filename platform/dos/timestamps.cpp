@@ -57,6 +57,22 @@ void packHostTime(time_t seconds, uint16_t* date, uint16_t* time) {
     }
 }
 
+// Local fields back to seconds without mktime (which asks the host about
+// the zone each time): the offset of the quarter last converted, checked
+// by converting the answer forward again.
+static bool fromLocal(const struct tm& wanted, time_t* seconds) {
+    if (lastQuarter < 0) return false;
+    struct tm asUtc = wanted;
+    time_t guess = timegm(&asUtc) - lastQuarterLocal.tm_gmtoff;
+    struct tm back;
+    if (!localTime(guess, &back)) return false;
+    if (back.tm_year != wanted.tm_year || back.tm_mon != wanted.tm_mon || back.tm_mday != wanted.tm_mday ||
+        back.tm_hour != wanted.tm_hour || back.tm_min != wanted.tm_min || back.tm_sec != wanted.tm_sec)
+        return false;
+    *seconds = guess;
+    return true;
+}
+
 bool unpackDosTime(uint16_t date, uint16_t time, struct timespec* out) {
     struct tm local;
     memset(&local, 0, sizeof local);
@@ -67,8 +83,11 @@ bool unpackDosTime(uint16_t date, uint16_t time, struct timespec* out) {
     local.tm_min = dosTimeMinutes(time);
     local.tm_sec = dosTimeSeconds(time);
     local.tm_isdst = -1;
-    time_t seconds = mktime(&local);
-    if (seconds == static_cast<time_t>(-1)) return false;
+    time_t seconds;
+    if (!fromLocal(local, &seconds)) {
+        seconds = mktime(&local);
+        if (seconds == static_cast<time_t>(-1)) return false;
+    }
     out->tv_sec = seconds;
     out->tv_nsec = 0;
     return true;
