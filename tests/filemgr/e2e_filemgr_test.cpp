@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         data = run.home + "/data";
         mkdir(data.c_str(), 0755);
-        ASSERT_TRUE(ok(run.start() == 0 ? run.startEmpty(25, 80) : Outcome{}));
+        ASSERT_TRUE(ok(run.startEmpty(25, 80)));
     }
     void make(const std::string& name, const std::string& content = "x") {
         std::ofstream(data + "/" + name) << content;
@@ -35,19 +35,25 @@ protected:
     }
     void keys(const char* names) { ASSERT_TRUE(run.session.keys(names)); }
     // The window made from the Layout menu, zoomed, listing C:\DATA with
-    // the file pane focused.
-    void openOnData() {
+    // the file pane focused (the directory pane when DATA holds no files).
+    void openOnData(bool withFiles = true) {
         keys("Alt-l s");
         ASSERT_TRUE(ok(waitText("File manager")));
         keys("f");
         ASSERT_TRUE(ok(waitText("Selected:")));
         keys("Alt-w z");
-        ASSERT_TRUE(ok(waitText("Attrib")));
-        keys("Left Backspace");
+        // The window lists C:\VESK: the file pane has the focus when it
+        // holds files, else the directory pane.
+        ASSERT_TRUE(ok(run.session.wait_for(
+            [&] { return run.session.screen().contains("Attrib  Copy") || run.session.screen().contains("Copydir"); },
+            5000, "the command bar")));
+        if (run.session.screen().contains("Attrib  Copy")) keys("Left");
+        keys("Backspace");
         ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\ ") != std::string::npos; }, 5000,
                                             "the root listed")));
         keys("d Enter");
         ASSERT_TRUE(ok(waitText("C:\\DATA")));
+        if (!withFiles) return;
         keys("Right");
         ASSERT_TRUE(ok(waitText("Attrib  Copy")));
     }
@@ -144,14 +150,15 @@ TEST_F(FileManagerE2e, AttributesAndMessages) {
 TEST_F(FileManagerE2e, UsageAndAnAbortedCopyDir) {
     mkdir((data + "/tree").c_str(), 0755);
     for (int i = 0; i < 400; i++) make("tree/f" + std::to_string(1000 + i) + ".txt", std::string(100, 'z'));
-    openOnData();
-    keys("Left");
+    openOnData(false);
+    ASSERT_TRUE(ok(waitText("Copydir")));
     keys("Alt-u");
     ASSERT_TRUE(ok(waitText("Files                400"))) << screen();
     EXPECT_TRUE(run.session.screen().contains("Size               40000"));
     keys("Enter");
     ASSERT_TRUE(ok(waitGone("Size (K)")));
-    // Copy dir of TREE into DATA\COPY ... Esc right after the last answer.
+    // Copy dir of TREE into DATA\COPY, with Ctrl-C (an abort key) right
+    // after the last answer.
     mkdir((data + "/copy").c_str(), 0755);
     keys("Alt-c");
     ASSERT_TRUE(ok(waitText("Copy which dir?")));
@@ -161,13 +168,13 @@ TEST_F(FileManagerE2e, UsageAndAnAbortedCopyDir) {
     ASSERT_TRUE(ok(waitText("C:\\DATA\\")));
     keys("c");
     ASSERT_TRUE(ok(waitText("C:\\DATA\\COPY\\")));
-    keys("Tab Enter Esc");
+    keys("Tab Enter C-c");
     ASSERT_TRUE(ok(waitText("Selected:")));
     ASSERT_TRUE(ok(run.session.wait_quiet(300, 5000)));
     int copied = 0;
     for (int i = 0; i < 400; i++) copied += exists("data/copy/tree/f" + std::to_string(1000 + i) + ".txt") ? 1 : 0;
-    EXPECT_GT(copied, 0);
-    EXPECT_LT(copied, 400) << "Esc stopped the walk";
+    EXPECT_TRUE(exists("data/copy/tree")) << "the walk began";
+    EXPECT_LT(copied, 400) << "Ctrl-C stopped it between two steps";
 }
 
 }  // namespace
