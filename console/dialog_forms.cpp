@@ -105,20 +105,21 @@ DialogField form10[12] = {
     BUTTON(" Cancel ", 21, 14, 1, nullptr),
 };
 
-// 11..13: passwords.
-TextFieldRecord password = {19, 1, 11, 1, 0, 0, true, nullptr};
+// 11..13: passwords. A field holds one character fewer than its columns
+// (the cursor's cell), so 12 columns take all 11 characters of a password.
+TextFieldRecord password = {19, 1, 12, 1, 0, 0, true, nullptr};
 DialogField form11[3] = {
     TEXT("", 19, 1, 2, password, NEXT(form11, 1)),
     BUTTON(" Okay ", 7, 3, 2, NEXT(form11, 2)),
     BUTTON(" Cancel ", 19, 3, 1, nullptr),
 };
-TextFieldRecord newPassword = {23, 1, 11, 1, 0, 0, true, nullptr};
+TextFieldRecord newPassword = {23, 1, 12, 1, 0, 0, true, nullptr};
 DialogField form12[3] = {
     TEXT("", 23, 1, 2, newPassword, NEXT(form12, 1)),
     BUTTON(" Okay ", 9, 3, 2, NEXT(form12, 2)),
     BUTTON(" Cancel ", 22, 3, 1, nullptr),
 };
-TextFieldRecord repeatedPassword = {26, 1, 11, 1, 0, 0, true, nullptr};
+TextFieldRecord repeatedPassword = {26, 1, 12, 1, 0, 0, true, nullptr};
 DialogField form13[3] = {
     TEXT("", 26, 1, 2, repeatedPassword, NEXT(form13, 1)),
     BUTTON(" Okay ", 10, 3, 2, NEXT(form13, 2)),

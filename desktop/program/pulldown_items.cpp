@@ -6,12 +6,13 @@
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_table.h"
 #include "desktop/program/menu_commands.h"
+#include "desktop/settings/help.h"
+#include "desktop/settings/locks.h"
 
-// Help, locking and the password are not built yet: their items (and the
-// F1 and F8 keys, which run them) stay disabled until they are.
-const MenuItem HelpItem = {"Help      F1", 'h', nullptr, false};
-const MenuItem LockDesktopItem = {"Lock desktop   F8", 'l', nullptr, false};
-const MenuItem UnlockScreenItem = {"Unlock screen  F8", 'u', nullptr, false};
+// F1 and F8 run these items too.
+const MenuItem HelpItem = {"Help      F1", 'h', commandHelp};
+const MenuItem LockDesktopItem = {"Lock desktop   F8", 'l', commandLockDesktop};
+const MenuItem UnlockScreenItem = {"Unlock screen  F8", 'u', commandLockDesktop};
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr MenuItem windowItems[] = {
     {"Previous  S-TAB", 'p', commandPrevious}, {"Icon", 'i', commandIcon},
     {"Restore", 'r', commandRestore},     {"Zoom", 'z', commandZoom},
 };
-MenuItem helpItems[] = {HelpItem, {"Index", 'i', nullptr, false}};
+MenuItem helpItems[] = {HelpItem, {"Index", 'i', commandHelpIndex}};
 constexpr MenuItem setupItems[] = {
     {"Add window", 'a', commandAddWindowList},
     {"Change window", 'c', commandChangeWindow},
@@ -42,7 +43,7 @@ constexpr MenuItem setupWindowsItem = {"Setup windows", 's', commandSetupWindows
 constexpr MenuItem menuEntriesItem = {"Menu entries", 'm', commandMenuEntries};
 constexpr MenuItem configurationItem = {"Configuration", 'c', commandConfiguration};
 constexpr MenuItem designItem = {"Design/colors", 'd', commandDesign};
-constexpr MenuItem passwordItem = {"Password", 'p', nullptr, false};
+constexpr MenuItem passwordItem = {"Password", 'p', commandPassword};
 
 // The File and Layout lists change with the focused window; they are
 // built here each time the menu opens.

@@ -18,6 +18,7 @@
 #include "desktop/program/main_loop.h"
 #include "desktop/program/pulldown_items.h"
 #include "desktop/settings/design.h"
+#include "desktop/settings/locks.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 
@@ -93,6 +94,7 @@ void prepareWindows() {
     // Every kind starts its state for this run (menu windows recount their
     // entries); locked windows become icons with the locks.
     startWindowKinds();
+    if (Settings->desktopLocked) applyLocks();
     redraw();
     startedWindowKinds();
 }
