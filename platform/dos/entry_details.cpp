@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,11 +87,18 @@ void sideBySide(size_t count, size_t worth, void (*work)(void* context, size_t b
     if (readers < 1) readers = 1;
     Share shares[mostReaders];
     pthread_t threads[mostReaders];
+    // The readers take no signals: the program's handlers run on its own
+    // thread, as they always have.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     for (size_t r = 0; r < readers; ++r) {
         shares[r] = {work, context, count * r / readers, count * (r + 1) / readers, false};
         // A reader that cannot start does its share below, on this thread.
         shares[r].started = r > 0 && pthread_create(&threads[r], nullptr, runShare, &shares[r]) == 0;
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     for (size_t r = 0; r < readers; ++r)
         if (!shares[r].started) runShare(&shares[r]);
     for (size_t r = 1; r < readers; ++r)

@@ -163,10 +163,15 @@ TEST_F(DosFindDetails, ALargeDirectoryReadSideBySideShowsEveryFileAsItIs) {
             localtime_r(&when, &local);
             date = dosPackDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
             time = dosPackTime(local.tm_hour, local.tm_min, local.tm_sec);
-            EXPECT_EQ(dta.size, static_cast<uint32_t>(i % 700)) << dta.name;
-            EXPECT_EQ(dta.date, date) << dta.name;
-            EXPECT_EQ(dta.time, time) << dta.name;
-            EXPECT_EQ(dta.attr, i % 7 == 0 ? dosAttrSystem : dosAttrArchive) << dta.name;
+            // The record is packed: its fields are read by value.
+            uint32_t size = dta.size;
+            uint16_t shownDate = dta.date;
+            uint16_t shownTime = dta.time;
+            uint8_t attr = dta.attr;
+            EXPECT_EQ(size, static_cast<uint32_t>(i % 700)) << dta.name;
+            EXPECT_EQ(shownDate, date) << dta.name;
+            EXPECT_EQ(shownTime, time) << dta.name;
+            EXPECT_EQ(attr, i % 7 == 0 ? dosAttrSystem : dosAttrArchive) << dta.name;
             ++seen;
         }
         EXPECT_EQ(seen, count) << "pass " << pass;

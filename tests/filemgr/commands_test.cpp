@@ -198,8 +198,10 @@ TEST_F(Commands, AttributeNoAskKeepsTheBoxesForTheRest) {
     });
     press(keyAltA);
     for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(fileAt(i)->attributes, dosAttrReadOnly) << i;
-        EXPECT_EQ(fileAt(i)->marked, 0) << i;
+        uint8_t attributes = fileAt(i)->attributes;  // the record is packed: read by value
+        int16_t marked = fileAt(i)->marked;
+        EXPECT_EQ(attributes, dosAttrReadOnly) << i;
+        EXPECT_EQ(marked, 0) << i;
     }
     uint8_t attributes = 0;
     ASSERT_EQ(dosGetAttributes("C:\\C.TXT", &attributes), dosOk);

@@ -230,6 +230,8 @@ TEST_F(FileList, PatchesKeepTheListingWhole) {
     makeFile(driveC, "top/b.txt", "grown");
     fileAt(0)->marked = 1;
     refreshEntry(0, "C:\\TOP\\B.TXT");
-    EXPECT_EQ(fileAt(0)->size, 5);
-    EXPECT_EQ(fileAt(0)->marked, 0);
+    int32_t size = fileAt(0)->size;  // the record is packed: read by value
+    int16_t marked = fileAt(0)->marked;
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(marked, 0);
 }
