@@ -39,6 +39,7 @@ struct Options {
     int runs = 5;
     int keyRuns = 20;
     bool large = true;  // the 100 000-file directories too
+    bool onlyLong = false;  // only the one of long names
 };
 
 struct Scratch {
@@ -246,7 +247,7 @@ void scenario(const Options& o, const Scratch& scratch, const char* tag, int cou
     fs::create_directories(d.dir + "/sub");
     std::ofstream(d.dir + "/sub/one.txt") << "1";  // so that the Copy files picker can open
     // What mc shows of the first name (it cuts long ones to its column).
-    std::string first = longNames ? "long file name 0000" : "f0000000.txt";
+    std::string first = longNames ? "long fil~00.text" : "f0000000.txt";
     std::string mcHome = scratch.root + "/" + tag + "-mc-home";
     fs::create_directories(mcHome);
     Timed mc = timeMcEnter(o, mcHome, d.dir, first);
@@ -338,11 +339,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--small") o.large = false;
+        else if (a == "--long") o.onlyLong = true;
         else if (a == "--runs" && i + 1 < argc) o.runs = std::atoi(argv[++i]);
         else if (a == "--vesk" && i + 1 < argc) o.vesk = argv[++i];
         else if (a == "--mc" && i + 1 < argc) o.mc = argv[++i];
         else {
-            std::printf("usage: vesk_bench_filemgr [--small] [--runs N] [--vesk PATH] [--mc PATH]\n");
+            std::printf("usage: vesk_bench_filemgr [--small | --long] [--runs N] [--vesk PATH] [--mc PATH]\n");
             return 2;
         }
     }
@@ -355,6 +357,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     Scratch scratch;
+    if (o.onlyLong) {
+        scenario(o, scratch, "100k-long", 100000, true, false, false);
+        return 0;
+    }
     scenario(o, scratch, "10k", 10000, false, false, true);
     if (o.large) {
         scenario(o, scratch, "100k", 100000, false, true, false);

@@ -7,10 +7,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -61,48 +63,103 @@ bool readEntryDetails(Listing& listing, ListEntry& entry, const char* hostName, 
 }
 
 
-// Below this many files one reader is quicker than starting others.
+// Below this many files one reader is quicker than waking others.
 constexpr size_t prefetchThreshold = 512;
-constexpr int mostReaders = 8;
+constexpr int mostHelpers = 7;
+constexpr size_t shareSize = 32;
 
-struct Share {
+// The helpers wait for work all the time the program runs. The thread
+// that asks for work does its part too and waits only for helpers that
+// took a share: on a busy machine a helper that never got to run costs
+// nothing.
+struct Job {
     void (*work)(void* context, size_t begin, size_t end);
     void* context;
-    size_t begin, end;
-    bool started;
+    size_t count;
+    std::atomic<size_t> next;
+    std::atomic<int> busy;
 };
 
-static void* runShare(void* argument) {
-    Share* share = static_cast<Share*>(argument);
-    share->work(share->context, share->begin, share->end);
+struct Helpers {
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t wake = PTHREAD_COND_INITIALIZER;
+    uint64_t generation = 0;
+    Job* job = nullptr;
+    int started = -1;  // -1 until the first call
+};
+static Helpers helpers;
+
+static void doShares(Job* job) {
+    for (;;) {
+        size_t begin = job->next.fetch_add(shareSize);
+        if (begin >= job->count) return;
+        size_t end = begin + shareSize < job->count ? begin + shareSize : job->count;
+        job->work(job->context, begin, end);
+    }
+}
+
+static void* helperLoop(void*) {
+    uint64_t seen = 0;
+    for (;;) {
+        pthread_mutex_lock(&helpers.lock);
+        while (helpers.generation == seen) pthread_cond_wait(&helpers.wake, &helpers.lock);
+        seen = helpers.generation;
+        Job* job = helpers.job;
+        if (job) job->busy.fetch_add(1);
+        pthread_mutex_unlock(&helpers.lock);
+        if (!job) continue;
+        doShares(job);
+        job->busy.fetch_sub(1);
+    }
     return nullptr;
 }
 
-void sideBySide(size_t count, size_t worth, void (*work)(void* context, size_t begin, size_t end), void* context) {
+static void startHelpers() {
+    helpers.started = 0;
     long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    size_t readers = processors > 1 ? static_cast<size_t>(processors) : 1;
-    if (readers > mostReaders) readers = mostReaders;
-    if (worth < prefetchThreshold) readers = 1;
-    else if (readers > worth / (prefetchThreshold / 4)) readers = worth / (prefetchThreshold / 4);
-    if (readers < 1) readers = 1;
-    Share shares[mostReaders];
-    pthread_t threads[mostReaders];
-    // The readers take no signals: the program's handlers run on its own
+    int wanted = processors > 1 ? static_cast<int>(processors) - 1 : 0;
+    if (wanted > mostHelpers) wanted = mostHelpers;
+    // The helpers take no signals: the program's handlers run on its own
     // thread, as they always have.
     sigset_t all;
     sigset_t before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    for (size_t r = 0; r < readers; ++r) {
-        shares[r] = {work, context, count * r / readers, count * (r + 1) / readers, false};
-        // A reader that cannot start does its share below, on this thread.
-        shares[r].started = r > 0 && pthread_create(&threads[r], nullptr, runShare, &shares[r]) == 0;
+    for (int h = 0; h < wanted; ++h) {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, helperLoop, nullptr) != 0) break;
+        pthread_detach(thread);
+        ++helpers.started;
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    for (size_t r = 0; r < readers; ++r)
-        if (!shares[r].started) runShare(&shares[r]);
-    for (size_t r = 1; r < readers; ++r)
-        if (shares[r].started) pthread_join(threads[r], nullptr);
+}
+
+void sideBySide(size_t count, size_t worth, void (*work)(void* context, size_t begin, size_t end), void* context) {
+    if (worth < prefetchThreshold) {
+        work(context, 0, count);
+        return;
+    }
+    if (helpers.started < 0) startHelpers();
+    Job job;
+    job.work = work;
+    job.context = context;
+    job.count = count;
+    job.next.store(0);
+    job.busy.store(0);
+    if (helpers.started > 0) {
+        pthread_mutex_lock(&helpers.lock);
+        helpers.job = &job;
+        ++helpers.generation;
+        pthread_cond_broadcast(&helpers.wake);
+        pthread_mutex_unlock(&helpers.lock);
+    }
+    doShares(&job);
+    if (helpers.started > 0) {
+        pthread_mutex_lock(&helpers.lock);
+        helpers.job = nullptr;  // from here on no helper takes this job
+        pthread_mutex_unlock(&helpers.lock);
+        while (job.busy.load() > 0) sched_yield();
+    }
 }
 
 static bool detailsMissing(const ListEntry& entry) {
