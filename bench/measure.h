@@ -40,4 +40,14 @@ bool measure_keys(const Target& target, const Settings& settings);
 // One byte out and back through a program that echoes it.
 bool measure_roundtrip(const Target& target, const Settings& settings);
 
+// A command run from the program and the program back: `typed` text, then
+// the key that runs it, until `ran` says the command has run and the
+// program's frame is complete again. Prints cycle_ms.
+struct Cycle {
+    std::string typed;  // may be empty
+    std::string key;
+    std::function<bool()> ran;
+};
+bool measure_cycle(const Target& target, const Settings& settings, const Cycle& cycle);
+
 }  // namespace vesk::bench

@@ -101,3 +101,13 @@ int guardedRename(const char* oldPath, const char* newPath) {
     if (guardRefuses(oldPath, true) || guardRefuses(newPath, true)) return -1;
     return dosRename(oldPath, newPath) == dosOk ? 0 : -1;
 }
+
+int guardedReplaceBegin(const char* path, uint32_t size) {
+    if (guardRefuses(path, true)) return -1;
+    int handle;
+    return dosReplaceBegin(path, size, &handle) == dosOk ? handle : -1;
+}
+
+int guardedReplaceCommit(int handle) { return dosReplaceCommit(handle) == dosOk ? 0 : -1; }
+
+void guardedReplaceAbandon(int handle) { dosReplaceAbandon(handle); }

@@ -76,3 +76,12 @@ int guardedSetAttributes(const char* path, uint8_t attributes);
 
 // Renames or moves within one drive; both names are checked: 0 or -1.
 int guardedRename(const char* oldPath, const char* newPath);
+
+// Replaces the whole content of a file, existing or new, so that an
+// interruption leaves the old content or the new (see dosReplaceBegin).
+// Begin gives a handle to write `size` bytes to, or -1 (a read-only file,
+// a directory, no room); commit makes them the file's content and closes
+// the handle: 0 or -1; abandon closes it and leaves the file as it was.
+int guardedReplaceBegin(const char* path, uint32_t size);
+int guardedReplaceCommit(int handle);
+void guardedReplaceAbandon(int handle);

@@ -1,5 +1,6 @@
 #include "console/messages.h"
 
+#include "console/copy_text.h"
 #include "console/dialog.h"
 
 #include <cstring>
@@ -50,8 +51,7 @@ constexpr int longestLine = 76;
 
 void showMessageText(const char* text) {
     char shown[longestLine + 1];
-    std::strncpy(shown, text != nullptr ? text : "", longestLine);
-    shown[longestLine] = 0;
+    copyText(shown, text);
     int length = static_cast<int>(std::strlen(shown));
     int widest = length > static_cast<int>(sizeof pressAnyKey) - 1 ? length : static_cast<int>(sizeof pressAnyKey) - 1;
     DialogForm* form = dialogForm(formMessage);

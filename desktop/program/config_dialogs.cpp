@@ -2,12 +2,15 @@
 
 #include "console/console.h"
 #include "console/dialog.h"
+#include "console/paths.h"
 #include "desktop/core/config.h"
+#include "desktop/core/config_check.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/redraw.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_table.h"
+#include "desktop/editor/editor_transfer.h"
 #include "desktop/menus/entries.h"
 #include "desktop/menus/handoff.h"
 #include "desktop/menus/window_commands.h"
@@ -30,14 +33,20 @@ void saveEverything() {
 }  // namespace
 
 void repairConfiguration() {
+    // What was out of range has been repaired in memory by the load; Yes
+    // stores it.
     if (askYesNo("Vesk.cfg is damaged, fix it?") == 1) {
-        for (int s = 0; s < windowSlots; s++) {
-            WindowRecord& w = WindowTable[s];
-            if (!w.inUse || w.kind != kindMenu) continue;
-            w.kindWord1 = w.kindWord2 = w.kindWord3 = 0;
+        if (ConfigDamage & damagedEntries) {
+            for (int s = 0; s < windowSlots; s++) {
+                WindowRecord& w = WindowTable[s];
+                if (!w.inUse || w.kind != kindMenu) continue;
+                w.kindWord1 = w.kindWord2 = w.kindWord3 = 0;
+            }
         }
+        if (ConfigDamage & damagedSettings) saveSettings();
         saveWindows();
         saveEntries();
+        ConfigDamage = 0;
         ConfigState = 1;
         showMessage(messageConfigRepaired);
         return;
@@ -73,9 +82,18 @@ void offerSampleConfiguration() {
     int shell = findWindowOfKind(kindDosShell);
     if (shell >= 0) bringToFront(shell);
     ensureVisible();
-    // The editor opens vesk.doc once it exists; until then a redraw.
-    RedrawLevel = redrawAll;
-    redraw();
+    // vesk.doc of the home directory goes into the editor.
+    char home[homeDirectorySize + 2];
+    std::snprintf(home, sizeof home, "%s", HomeDirectory);
+    addBackslash(home, sizeof home);
+    char doc[sizeof home + 8];
+    std::snprintf(doc, sizeof doc, "%svesk.doc", home);
+    if (fileExists(doc)) {
+        transferToEditor(doc);
+    } else {
+        RedrawLevel = redrawAll;
+        redraw();
+    }
     ConfigState = 1;
     FocusEditorPending = 0;
     saveEverything();

@@ -163,6 +163,27 @@ int dosCopyHandles(int from, int to, uint64_t count, uint64_t* done);
 int dosGetFileTime(int handle, uint16_t* date, uint16_t* time);  // 5700h
 int dosSetFileTime(int handle, uint16_t date, uint16_t time);    // 5701h
 
+// --- replacing a file's content -----------------------------------------
+
+// A save that leaves either the old content or the new one, whenever the
+// program is interrupted. Begin gives a handle for writing the whole new content
+// of a file, existing or new; commit makes it the file's content (closing
+// the handle); abandon leaves the file as it was. The content goes to a
+// fresh file beside the file (beside a symbolic link's target, which the
+// link keeps naming), which then takes its place in one rename, with the
+// file's owner, permissions and extended attributes, the DOS attributes
+// among them. Where a rename would change what the file is (it has more
+// than one hard link, its owner cannot be kept, its directory cannot take
+// a new file, or its DOS name could pass to a sibling) the content is
+// written into the file itself, once room for all `size` bytes is
+// reserved on the disk; only then can an interrupted save leave a mixture.
+// Begin: 0, or a DOS error (dosErrAccessDenied for a read-only file, a
+// directory or a device; dosErrDiskFull when the room is not there).
+int dosReplaceBegin(const char* path, uint32_t size, int* handle);
+int dosReplaceCommit(int handle);  // 0, or a DOS error with the old content kept (written in place: as far as it got)
+void dosReplaceAbandon(int handle);
+bool dosReplaceIsInPlace(int handle);  // the content goes into the file itself
+
 // --- names and attributes -------------------------------------------
 
 int dosGetAttributes(const char* path, uint8_t* attrs);  // 4300h

@@ -165,6 +165,9 @@ void rebuildIndex(Listing& listing);
 void indexDosName(Listing& listing, uint32_t entry);
 // Gives every entry its 8.3 name or alias and builds the index.
 void assignDosNames(Listing& listing, int dirFd);
+// True when the entry's DOS name depends on its birth among others that
+// compete for the same name (a file born anew could swap names with them).
+bool dosNameFollowsBirth(const Listing& listing, const char* hostName);
 
 // --- paths (paths.cpp, host_paths.cpp) -----------------------------------
 
@@ -244,6 +247,11 @@ bool unpackDosTime(uint16_t date, uint16_t time, struct timespec* out);
 // --- set-up of the other tables -------------------------------------------
 
 void resetHandles();
+// A host file opened elsewhere in platform/dos becomes a DOS handle (the
+// fd is closed when no handle is free). 0 or a DOS error.
+int adoptHostFile(int fd, uint8_t access, int* handle);
+// The host file behind a handle to a file, or -1.
+int hostFileOf(int handle);
 void resetSearches();
 bool isCurrentDirectoryOfAnyDrive(const struct stat& st);
 bool holdsCurrentDirectory(const char* hostPath);

@@ -144,6 +144,13 @@ static int createFile(const char* path, uint8_t attrs, bool mustBeNew, const cha
     return rc;
 }
 
+int adoptHostFile(int fd, uint8_t access, int* handle) { return adoptFd(fd, access, handle); }
+
+int hostFileOf(int handle) {
+    Handle* h = handleAt(handle);
+    return h && h->kind == handleFile ? h->fd : -1;
+}
+
 }  // namespace vdos
 
 using namespace vdos;
