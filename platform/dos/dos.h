@@ -201,6 +201,8 @@ int dosDelete(const char* path);                         // 41h: no wildcards
 // path need not exist yet); whether the last component is a symbolic link
 // on the host (a tree walk never enters one).
 bool dosSameFile(const char* a, const char* b);
+// The same question of two open file handles.
+bool dosSameHandles(int a, int b);
 bool dosPathWithin(const char* path, const char* directory);
 bool dosIsLink(const char* path);
 

@@ -133,7 +133,8 @@ static int createFile(const char* path, uint8_t attrs, bool mustBeNew, const cha
     if (rc != dosOk) return rc;
     if (model) {
         Resolved original;
-        if (resolveDosPath(model, resolveDevices, &original) == dosOk) keepModelHostName(resolved, original);
+        if (resolveDosPath(model, resolveDevices | resolveNoStat, &original) == dosOk)
+            keepModelHostName(resolved, original);
     }
     if (resolved.device != deviceNone) {
         if (mustBeNew) return dosErrFileExists;
@@ -299,10 +300,10 @@ int dosClose(int handle) {
     if (!h) return dosErrInvalidHandle;
     int rc = dosOk;
     if (h->kind == handleFile) {
-        keepSetTime(*h);
         keepProgramRunnable(*h);
-        // Some file systems report a write they could not complete only
-        // here (a full disk over the network, an I/O error).
+        // A time set with 5701h is in place already: every write after it
+        // put it back. Some file systems report a write they could not
+        // complete only here (a full disk over the network, an I/O error).
         if (close(h->fd) != 0 && errno != EINTR) rc = dosErrWriteFault;
     }
     *h = Handle{handleFree, 0, deviceNone, false, false, false, -1, {0, 0}};
@@ -369,4 +370,14 @@ int dosSetFileTime(int handle, uint16_t date, uint16_t time) {
     h->timeSet = true;
     h->writeTime = when;
     return dosOk;
+}
+
+bool dosSameHandles(int a, int b) {
+    Handle* first = handleAt(a);
+    Handle* second = handleAt(b);
+    if (!first || !second || first->kind != handleFile || second->kind != handleFile) return false;
+    struct stat one;
+    struct stat two;
+    if (fstat(first->fd, &one) != 0 || fstat(second->fd, &two) != 0) return false;
+    return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }

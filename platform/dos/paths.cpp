@@ -254,6 +254,7 @@ int resolveDosPath(const char* text, unsigned flags, Resolved* out) {
     if (!appendHostName(out->host, sizeof out->host, hostName)) return dosErrPathNotFound;
     if (found == 1) {
         out->exists = true;
+        if (flags & resolveNoStat) return dosOk;
         out->statOk = stat(out->host, &out->st) == 0 || lstat(out->host, &out->st) == 0;
         out->isDirectory = out->statOk && S_ISDIR(out->st.st_mode);
     }
