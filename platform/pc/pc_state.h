@@ -60,9 +60,13 @@ struct PcState {
     int terminalColumns;
     bool clearPending;     // the next frame starts by clearing the terminal
     bool tooSmall;         // the terminal cannot show the mode: a notice is up
-    int triedResizeRows;   // a size request is sent once per mode
     int wantedRows;        // the mode asked for, which may not fit yet
+    bool shortScreen;      // the 25-line mode may show 24 rows
     bool modeChangePending;
+    // Where screen row 0, column 0 sits on a terminal larger than the
+    // screen (which is shown centred); 0 when it fits exactly.
+    int originRow;
+    int originColumn;
 
     // keyboard
     uint16_t keys[pcKeyBufferSize];
@@ -83,6 +87,8 @@ struct PcState {
 
     // timer
     void (*tickHandler)();
+    int (*tickDemand)();   // ticks until the handler has work that shows
+    bool wakeRequested;    // the tick handler wants the program to look
     uint32_t ticksDone;
     int64_t startNs;
     int64_t headlessNs;  // virtual time of the headless back end
@@ -117,3 +123,6 @@ void pcDeliverKeystroke(uint16_t keystroke);
 void pcSaveStuffedKeys();
 void pcTerminalResized();
 void pcVideoFlushSoon();
+// The terminal cannot show the screen: a notice stands in for it and
+// input is not acted on unseen.
+bool pcTerminalTooSmall();

@@ -204,9 +204,10 @@ void decodeSgrMouse(const CsiParams& p, uint8_t final, TermEvent* out, int* n) {
     int row = p.values[2] - 1;
     if (column < 0 || row < 0) return;
     if (b & 64) {
-        // The wheel has no PC counterpart; it scrolls like the arrow keys.
-        if ((b & 3) == 0) pushKey(out, n, editPlain[keyUp]);
-        if ((b & 3) == 1) pushKey(out, n, editPlain[keyDown]);
+        // Wheel notches are presses of buttons 4 and 5; there is no release.
+        if (final != 'M') return;
+        if ((b & 3) == 0) pushMouse(out, n, termMouseWheelUp, column, row);
+        if ((b & 3) == 1) pushMouse(out, n, termMouseWheelDown, column, row);
         return;
     }
     if (b & 32) {

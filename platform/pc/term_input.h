@@ -25,6 +25,8 @@ enum TermMouseAction : uint8_t {
     termMouseRightDown = 3,
     termMouseRightUp = 4,
     termMouseMove = 5,
+    termMouseWheelUp = 6,    // one notch away from the user
+    termMouseWheelDown = 7,  // one notch towards the user
 };
 
 struct TermEvent {

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Esc then 1 is F1", "\x1b" "1", 0x3B00}, KeyCase{"Esc then 0 is F10", "\x1b" "0", 0x4400},
         KeyCase{"lone Esc", "\x1b", 0x011B}, KeyCase{"Esc Esc", "\x1b\x1b", 0x011B},
         KeyCase{"e acute", "\xc3\xa9", 0x0082}, KeyCase{"box corner typed", "\xe2\x94\x8c", 0x00DA},
-        KeyCase{"wheel up", "\x1b[<64;10;5M", 0x48E0}, KeyCase{"keypad 5 application", "\x1bOu", 0x0635}));
+        KeyCase{"keypad 5 application", "\x1bOu", 0x0635}));
 
 TEST(TermInput, BackspaceFollowsTheTerminalsEraseCharacter) {
     EXPECT_EQ(keys("\x08", 250, 0x08), std::vector<uint16_t>{0x0E08});
@@ -123,6 +123,24 @@ TEST(TermInput, SgrMouseReports) {
     EXPECT_EQ(e[3].column, 79);
     EXPECT_EQ(e[3].row, 24);
     EXPECT_EQ(e[4].mouseAction, termMouseRightUp);
+}
+
+// The wheel is a mouse event at the pointer, not a key: what it scrolls
+// depends on what is under the pointer.
+TEST(TermInput, WheelNotchesAreMouseEventsWithTheirCell) {
+    std::vector<TermEvent> e = decode("\x1b[<64;10;5M\x1b[<65;80;25M\x1b[<64;3;2m\x1b[<68;7;7M");
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].kind, termEventMouse);
+    EXPECT_EQ(e[0].mouseAction, termMouseWheelUp);
+    EXPECT_EQ(e[0].column, 9);
+    EXPECT_EQ(e[0].row, 4);
+    EXPECT_EQ(e[1].mouseAction, termMouseWheelDown);
+    EXPECT_EQ(e[1].column, 79);
+    EXPECT_EQ(e[1].row, 24);
+    // A wheel "release" means nothing; with Shift (68) it is still the wheel.
+    EXPECT_EQ(e[2].mouseAction, termMouseWheelUp);
+    EXPECT_EQ(e[2].column, 6);
+    EXPECT_TRUE(keys("\x1b[<64;10;5M").empty());
 }
 
 TEST(TermInput, LoneEscWaitsForThePrefixWindowThenArrives) {
