@@ -31,6 +31,8 @@ void saveEverything() {
 
 void repairConfiguration() {
     if (askYesNo("Vesk.cfg is damaged, fix it?") == 1) {
+        // The damaged file as it was, for whoever can still use its entries.
+        bool kept = backupConfiguration() == 0;
         for (int s = 0; s < windowSlots; s++) {
             WindowRecord& w = WindowTable[s];
             if (!w.inUse || w.kind != kindMenu) continue;
@@ -39,7 +41,8 @@ void repairConfiguration() {
         saveWindows();
         saveEntries();
         ConfigState = 1;
-        showMessage(messageConfigRepaired);
+        showMessageWithNote(messageConfigRepaired,
+                            kept ? "The damaged file was kept as vesk.bak" : "The damaged file could not be kept as vesk.bak");
         return;
     }
     stopConsole();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,4 +281,15 @@ int dosSetFileTime(int handle, uint16_t date, uint16_t time) {
     h->timeSet = true;
     h->writeTime = when;
     return dosOk;
+}
+
+int dosLockFile(int handle) {
+    Handle* h = handleAt(handle);
+    if (!h) return dosErrInvalidHandle;
+    if (h->kind != handleFile) return dosErrInvalidFunction;
+    // flock belongs to the open file, not the process: the handles that
+    // open and close the same file meanwhile leave it alone.
+    if (flock(h->fd, LOCK_EX | LOCK_NB) == 0) return dosOk;
+    if (errno == EWOULDBLOCK) return dosErrLockViolation;
+    return dosErrorFromErrno(errno, dosErrAccessDenied);
 }
