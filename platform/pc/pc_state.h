@@ -17,7 +17,8 @@ struct PcSettings {
     int forcedAdapter;     // VESK_ADAPTER: -1 detect, else a PcAdapterClass
     bool forcedMonochrome;
     uint8_t colourMode;    // TermColourMode, from VESK_COLOURS / NO_COLOR
-    bool ascii;            // the terminal shows no UTF-8
+    bool ascii;            // the terminal shows no UTF-8 (VESK_CHARSET, the locale)
+    bool eightBitInput;    // typed characters come as Latin-1 bytes, not UTF-8
     char stateDirectory[256];  // VESK_PC: state shared with the interpreter
 };
 

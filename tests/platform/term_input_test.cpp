@@ -143,6 +143,36 @@ TEST(TermInput, WheelNotchesAreMouseEventsWithTheirCell) {
     EXPECT_TRUE(keys("\x1b[<64;10;5M").empty());
 }
 
+// A terminal of an eight-bit locale sends a typed letter as its Latin-1
+// byte; a UTF-8 one as its UTF-8 bytes. Both reach the program as the
+// code page 437 character.
+TEST(TermInput, EightBitTerminalsSendLatin1) {
+    struct Case {
+        std::string bytes;
+        bool eightBit;
+        std::vector<uint16_t> keystrokes;
+    } cases[] = {
+        {"\xe9", true, {0x0082}},
+        {"\xc3\xa9", false, {0x0082}},
+        {"\xfc\xdf", true, {0x0081, 0x00E1}},
+        {"a\xe9" "b", true, {0x1E61, 0x0082, 0x3062}},
+        {"\x1b[<0;3;4M\xe9", true, {0x0082}},  // sequences stay as they are
+        {"\x85", true, {}},                     // a C1 control is nothing typed
+    };
+    for (const Case& c : cases) {
+        TermInputDecoder d;
+        termInputInit(&d, 0x7F, 250);
+        termInputSetEightBit(&d, c.eightBit);
+        std::vector<TermEvent> out(2 * c.bytes.size() + 8);
+        int n = termInputFeed(&d, reinterpret_cast<const uint8_t*>(c.bytes.data()), static_cast<int>(c.bytes.size()), 0,
+                              out.data());
+        std::vector<uint16_t> got;
+        for (int i = 0; i < n; i++)
+            if (out[i].kind == termEventKey) got.push_back(out[i].keystroke);
+        EXPECT_EQ(got, c.keystrokes) << testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(TermInput, LoneEscWaitsForThePrefixWindowThenArrives) {
     TermInputDecoder d;
     termInputInit(&d, 0x7F, 250);
