@@ -15,7 +15,7 @@ log=$build/configure.log
 if cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1; then
     targets="vesk_bench_terminal"
     # The desktop and the rest are measured when the tree can build them.
-    for t in vesk vcom vesk_bench_vcom vesk_bench_render; do
+    for t in vesk vcom vesk_bench_vcom vesk_bench_render vesk_bench_shell; do
         if ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:"; then
             targets="$targets $t"
         fi

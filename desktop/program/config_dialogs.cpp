@@ -2,12 +2,14 @@
 
 #include "console/console.h"
 #include "console/dialog.h"
+#include "console/paths.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/redraw.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_table.h"
+#include "desktop/editor/editor_transfer.h"
 #include "desktop/menus/entries.h"
 #include "desktop/menus/handoff.h"
 #include "desktop/menus/window_commands.h"
@@ -76,9 +78,18 @@ void offerSampleConfiguration() {
     int shell = findWindowOfKind(kindDosShell);
     if (shell >= 0) bringToFront(shell);
     ensureVisible();
-    // The editor opens vesk.doc once it exists; until then a redraw.
-    RedrawLevel = redrawAll;
-    redraw();
+    // vesk.doc of the home directory goes into the editor.
+    char home[homeDirectorySize + 2];
+    std::snprintf(home, sizeof home, "%s", HomeDirectory);
+    addBackslash(home, sizeof home);
+    char doc[sizeof home + 8];
+    std::snprintf(doc, sizeof doc, "%svesk.doc", home);
+    if (fileExists(doc)) {
+        transferToEditor(doc);
+    } else {
+        RedrawLevel = redrawAll;
+        redraw();
+    }
     ConfigState = 1;
     FocusEditorPending = 0;
     saveEverything();

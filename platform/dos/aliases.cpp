@@ -224,3 +224,37 @@ void assignDosNames(Listing& listing, int dirFd) {
 }
 
 }  // namespace vdos
+
+namespace vdos {
+
+// A name keeps its DOS name through a change of birth only when no other
+// entry competes with it for that name: no case-only twin of an 8.3 name,
+// and no other name without its own 8.3 form sharing a long name's basis.
+bool dosNameFollowsBirth(const Listing& listing, const char* hostName) {
+    const std::vector<ListEntry>& entries = listing.entries;
+    char upper[dosNameSize];
+    if (shortHostName(hostName, upper)) {
+        for (uint32_t id : listing.order) {
+            const char* other = entryHostName(listing, entries[id]);
+            char otherUpper[dosNameSize];
+            if (strcmp(other, hostName) != 0 && shortHostName(other, otherUpper) && strcmp(otherUpper, upper) == 0)
+                return true;
+        }
+        return false;
+    }
+    AliasBasis basis;
+    basisOf(hostName, &basis);
+    for (uint32_t id : listing.order) {
+        const char* other = entryHostName(listing, entries[id]);
+        if (strcmp(other, hostName) == 0) continue;
+        char otherUpper[dosNameSize];
+        // An 8.3 name competes only when it lost its name to a twin.
+        if (shortHostName(other, otherUpper) && findDosName(listing, otherUpper) == static_cast<int>(id)) continue;
+        AliasBasis otherBasis;
+        basisOf(other, &otherBasis);
+        if (otherBasis.key == basis.key) return true;
+    }
+    return false;
+}
+
+}  // namespace vdos

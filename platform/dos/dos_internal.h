@@ -135,6 +135,9 @@ void rebuildIndex(Listing& listing);
 void indexDosName(Listing& listing, uint32_t entry);
 // Gives every entry its 8.3 name or alias and builds the index.
 void assignDosNames(Listing& listing, int dirFd);
+// True when the entry's DOS name depends on its birth among others that
+// compete for the same name (a file born anew could swap names with them).
+bool dosNameFollowsBirth(const Listing& listing, const char* hostName);
 
 // --- paths (paths.cpp, host_paths.cpp) -----------------------------------
 
@@ -187,6 +190,13 @@ int hostToDosPath(const char* hostPath, int maxDirLength, DosPath* out, bool* co
 
 int dosErrorFromErrno(int error, int fallback);
 
+// A file copied or moved under its own DOS name keeps its host name (a
+// long name travels with its alias): when `target` does not exist and its
+// last component is the DOS name of the existing `model`'s last
+// component, target.host becomes its parent plus the model's host name,
+// unless the host already has that name there.
+void keepModelHostName(Resolved& target, const Resolved& model);
+
 // --- attributes and times (attributes.cpp, timestamps.cpp) ---------------
 
 uint8_t hostAttributes(const char* hostPath, const char* hostName, const struct stat& st);
@@ -200,6 +210,11 @@ bool unpackDosTime(uint16_t date, uint16_t time, struct timespec* out);
 // --- set-up of the other tables -------------------------------------------
 
 void resetHandles();
+// A host file opened elsewhere in platform/dos becomes a DOS handle (the
+// fd is closed when no handle is free). 0 or a DOS error.
+int adoptHostFile(int fd, uint8_t access, int* handle);
+// The host file behind a handle to a file, or -1.
+int hostFileOf(int handle);
 void resetSearches();
 bool isCurrentDirectoryOfAnyDrive(const struct stat& st);
 bool holdsCurrentDirectory(const char* hostPath);

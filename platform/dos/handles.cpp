@@ -100,11 +100,15 @@ static void noteCreated(const Resolved& resolved) {
     noteAdded(parent, strrchr(resolved.host, '/') + 1, false);
 }
 
-static int createFile(const char* path, uint8_t attrs, bool mustBeNew, int* handle) {
+static int createFile(const char* path, uint8_t attrs, bool mustBeNew, const char* model, int* handle) {
     if (attrs & (dosAttrVolume | dosAttrDirectory)) return dosErrAccessDenied;
     Resolved resolved;
     int rc = resolveDosPath(path, resolveDevices, &resolved);
     if (rc != dosOk) return rc;
+    if (model) {
+        Resolved original;
+        if (resolveDosPath(model, resolveDevices, &original) == dosOk) keepModelHostName(resolved, original);
+    }
     if (resolved.device != deviceNone) {
         if (mustBeNew) return dosErrFileExists;
         return openDevice(resolved.device, dosOpenReadWrite, handle);
@@ -140,6 +144,13 @@ static int createFile(const char* path, uint8_t attrs, bool mustBeNew, int* hand
     return rc;
 }
 
+int adoptHostFile(int fd, uint8_t access, int* handle) { return adoptFd(fd, access, handle); }
+
+int hostFileOf(int handle) {
+    Handle* h = handleAt(handle);
+    return h && h->kind == handleFile ? h->fd : -1;
+}
+
 }  // namespace vdos
 
 using namespace vdos;
@@ -162,9 +173,17 @@ int dosOpen(const char* path, uint8_t mode, int* handle) {
     return adoptFd(fd, access, handle);
 }
 
-int dosCreate(const char* path, uint8_t attrs, int* handle) { return createFile(path, attrs, false, handle); }
+int dosCreate(const char* path, uint8_t attrs, int* handle) {
+    return createFile(path, attrs, false, nullptr, handle);
+}
 
-int dosCreateNew(const char* path, uint8_t attrs, int* handle) { return createFile(path, attrs, true, handle); }
+int dosCreateNew(const char* path, uint8_t attrs, int* handle) {
+    return createFile(path, attrs, true, nullptr, handle);
+}
+
+int dosCreateCopyOf(const char* path, const char* model, uint8_t attrs, int* handle) {
+    return createFile(path, attrs, true, model, handle);
+}
 
 int dosRead(int handle, void* buffer, uint32_t count, uint32_t* done) {
     *done = 0;
@@ -247,12 +266,49 @@ int dosSeek(int handle, int64_t offset, uint8_t origin, int64_t* position) {
 int dosClose(int handle) {
     Handle* h = handleAt(handle);
     if (!h) return dosErrInvalidHandle;
+    int rc = dosOk;
     if (h->kind == handleFile) {
         keepSetTime(*h);
-        close(h->fd);
+        // Some file systems report a write they could not complete only
+        // here (a full disk over the network, an I/O error).
+        if (close(h->fd) != 0 && errno != EINTR) rc = dosErrWriteFault;
     }
     *h = Handle{handleFree, 0, deviceNone, false, false, -1, {0, 0}};
-    return dosOk;
+    return rc;
+}
+
+int dosCopyHandles(int from, int to, uint64_t count, uint64_t* done) {
+    *done = 0;
+    Handle* source = handleAt(from);
+    Handle* target = handleAt(to);
+    if (!source || !target) return dosErrInvalidHandle;
+    if (!canRead(*source) || !canWrite(*target)) return dosErrAccessDenied;
+    if (source->kind != handleFile || target->kind != handleFile) return dosErrInvalidFunction;
+    if (count > 0) markArchived(*target);
+    // Pieces of at most 1 GiB, the most one call moves anyway.
+    constexpr uint64_t piece = 1u << 30;
+    int rc = dosOk;
+    while (*done < count) {
+        size_t want = static_cast<size_t>(count - *done < piece ? count - *done : piece);
+        ssize_t n = copy_file_range(source->fd, nullptr, target->fd, nullptr, want, 0);
+        if (n < 0) {
+            int error = errno;
+            if (error == EINTR) continue;
+            if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+                rc = dosErrDiskFull;
+            } else if (*done == 0 && (error == EXDEV || error == EINVAL || error == ENOSYS ||
+                                      error == EOPNOTSUPP || error == EBADF)) {
+                rc = dosErrInvalidFunction;  // nothing moved: the caller's buffer does it
+            } else {
+                rc = dosErrWriteFault;
+            }
+            break;
+        }
+        if (n == 0) break;  // the end of the source
+        *done += static_cast<uint64_t>(n);
+    }
+    keepSetTime(*target);
+    return rc;
 }
 
 int dosGetFileTime(int handle, uint16_t* date, uint16_t* time) {
