@@ -1,4 +1,5 @@
-// vesk_bench_terminal: start-up, bytes per key and key-to-screen latency of
+// vesk_bench_terminal: start-up, bytes per key, key-to-screen latency and idle
+// wake-ups of
 // the desktop through an 80x25 pseudo-terminal, with Midnight Commander for
 // comparison and a byte-echoing program as the floor. Prints one line per
 // figure; asserts nothing.
@@ -59,6 +60,8 @@ void usage() {
         "  --key-runs N         passes over the key list (default 20)\n"
         "  --floor-runs N       echo round trips (default 1000)\n"
         "  --quiet-ms N         pause that ends a frame (default 50)\n"
+        "  --idle-samples N     idle measurements per program (default 5)\n"
+        "  --idle-ms N          length of each (default 2000)\n"
         "  --only floor|mc|vesk run one group\n",
         VESK_DEFAULT_DESKTOP);
 }
@@ -79,6 +82,8 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--key-runs") o.settings.key_runs = std::atoi(v);
         else if (a == "--floor-runs") o.settings.floor_runs = std::atoi(v);
         else if (a == "--quiet-ms") o.settings.quiet_ms = std::atoi(v);
+        else if (a == "--idle-samples") o.settings.idle_samples = std::atoi(v);
+        else if (a == "--idle-ms") o.settings.idle_ms = std::atoi(v);
         else if (a == "--only") o.only = v;
         else return usage(), false;
     }
@@ -114,10 +119,14 @@ std::string vesk_clock(const Screen& s) {
     return std::regex_search(bottom, m, clock_re) ? m.str() : std::string();
 }
 
-void run_target(const Target& t, const Settings& set, bool keys, bool roundtrip) {
+// Median idle wake-ups per second of each program measured, -1 unmeasured.
+double idle_wakeups_mc = -1, idle_wakeups_vesk = -1;
+
+void run_target(const Target& t, const Settings& set, bool keys, bool roundtrip, double* idle = nullptr) {
     if (!vesk::bench::measure_startup(t, set)) return;
     if (keys && !t.keys.empty()) vesk::bench::measure_keys(t, set);
     if (roundtrip) vesk::bench::measure_roundtrip(t, set);
+    if (idle != nullptr && !vesk::bench::measure_idle(t, set, idle)) *idle = -1;
 }
 
 }  // namespace
@@ -158,7 +167,7 @@ int main(int argc, char** argv) {
             };
             mc.ready = [](const Screen& s) { return s.row_text(s.rows() - 1).find("Quit") != std::string::npos; };
             mc.keys = o.mc_keys;
-            run_target(mc, o.settings, true, false);
+            run_target(mc, o.settings, true, false, &idle_wakeups_mc);
         }
     }
 
@@ -180,8 +189,16 @@ int main(int argc, char** argv) {
             vesk.ready = vesk_ready;
             vesk.ticking = vesk_clock;
             vesk.keys = o.vesk_keys;
-            run_target(vesk, o.settings, true, false);
+            run_target(vesk, o.settings, true, false, &idle_wakeups_vesk);
         }
+    }
+    if (idle_wakeups_mc >= 0 && idle_wakeups_vesk >= 0) {
+        // mc sleeps until input and draws no clock; the desktop wakes for
+        // its clock's seconds. The ratio needs a peer that wakes at all.
+        if (idle_wakeups_mc > 0)
+            std::printf("idle_wakeups_ratio vesk/mc median=%.2f n=1\n", idle_wakeups_vesk / idle_wakeups_mc);
+        else
+            std::printf("idle_wakeups_excess vesk-mc median=%.2f n=1\n", idle_wakeups_vesk - idle_wakeups_mc);
     }
     return 0;
 }
