@@ -132,6 +132,37 @@ bool measure_roundtrip(const Target& t, const Settings& set) {
     return true;
 }
 
+bool measure_cycle(const Target& t, const Settings& set, const Cycle& c) {
+    pty::Session s;
+    if (!start_ready(s, t, set)) return false;
+    std::vector<double> ms;
+    for (int run = 0; run < set.runs; ++run) {
+        s.wait_quiet(set.quiet_ms, 5000);
+        if (!c.typed.empty()) {
+            s.send(c.typed);
+            s.wait_quiet(set.quiet_ms, 5000);
+        }
+        s.mark();
+        if (!s.key(c.key)) {
+            std::printf("failed: %s: %s\n", t.name.c_str(), s.error().c_str());
+            return false;
+        }
+        int64_t sent = s.last_send_ns();
+        pty::Outcome o = s.wait_for([&] { return c.ran(); }, set.ready_timeout_ms, t.name + " to run the command");
+        if (o) o = s.wait_for([&] { return t.ready(s.screen()); }, set.ready_timeout_ms, t.name + " to come back");
+        if (o) o = s.wait_quiet(set.quiet_ms, set.ready_timeout_ms);
+        if (!o) {
+            std::printf("failed: %s did not run the command and come back\n", t.name.c_str());
+            std::fprintf(stderr, "%s\n", o.detail.c_str());
+            return false;
+        }
+        ms.push_back(double(s.last_byte_ns() - sent) / ns_per_ms);
+    }
+    print_figure("cycle_ms", t.name, "", ms, 2);
+    stop(s);
+    return true;
+}
+
 }  // namespace vesk::bench
 
 namespace vesk::bench {

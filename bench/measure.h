@@ -48,4 +48,14 @@ bool measure_roundtrip(const Target& target, const Settings& settings);
 // settings.idle_ms each. The median wake-ups per second go to *wakeups.
 bool measure_idle(const Target& target, const Settings& settings, double* wakeups);
 
+// A command run from the program and the program back: `typed` text, then
+// the key that runs it, until `ran` says the command has run and the
+// program's frame is complete again. Prints cycle_ms.
+struct Cycle {
+    std::string typed;  // may be empty
+    std::string key;
+    std::function<bool()> ran;
+};
+bool measure_cycle(const Target& target, const Settings& settings, const Cycle& cycle);
+
 }  // namespace vesk::bench

@@ -205,6 +205,44 @@ DialogForm DialogForms[dialogFormCount] = {
     {{"FIND STRING IN FILE"}, 0, 0, 48, 7, titleFirstCentred, 0, nullptr, form20},
 };
 
+namespace {
+
+// The table as defined, taken before anything binds a caller's data to it:
+// the forms and the labels of their fields.
+constexpr int maxFormFields = 16;
+struct FormDefaults {
+    DialogForm forms[dialogFormCount];
+    const char* labels[dialogFormCount][maxFormFields] = {};
+    FormDefaults() {
+        for (int n = 0; n < dialogFormCount; n++) {
+            forms[n] = DialogForms[n];
+            int i = 0;
+            for (DialogField* f = forms[n].first; f != nullptr && i < maxFormFields; f = f->next) labels[n][i++] = f->label;
+        }
+    }
+};
+const FormDefaults formDefaults;
+
+}  // namespace
+
+void releaseFormBindings(DialogForm* form) {
+    for (int n = 0; n < dialogFormCount; n++) {
+        if (form != &DialogForms[n]) continue;
+        const DialogForm& defined = formDefaults.forms[n];
+        for (int line = 0; line <= dialogTitleLines; line++) form->titles[line] = defined.titles[line];
+        int i = 0;
+        for (DialogField* f = defined.first; f != nullptr; f = f->next) {
+            if (i < maxFormFields) f->label = formDefaults.labels[n][i++];
+            if (f->type == fieldText && f->data.text != nullptr) f->data.text->text = nullptr;
+            if (f->type == fieldList && f->data.list != nullptr) f->data.list->text = nullptr;
+            if (f->type == fieldCheckBox && f->data.check != nullptr) f->data.check->value = nullptr;
+        }
+        // A form the caller fills in whole (the picker's) has fields of the
+        // caller's own, which are the caller's to keep or let go.
+        return;
+    }
+}
+
 DialogForm* dialogForm(int form) {
     if (form < 0 || form >= dialogFormCount) return nullptr;
     return &DialogForms[form];

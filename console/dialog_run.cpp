@@ -264,6 +264,7 @@ int runDialogForm(DialogForm* form, int helpTopic) {
         restoreCursor();
         restoreVisible();
         copyFullScreen();
+        releaseFormBindings(form);
     }
     return run.escaped ? 0 : run.endValue - 1;
 }
@@ -292,6 +293,7 @@ void showDialogForm(DialogForm* form) {
     if (form == nullptr) return;
     layoutForm(form, (form->flags & formKeepsScreen) == 0, false);
     drawForm(form);
+    if ((form->flags & formKeepsScreen) == 0) releaseFormBindings(form);
 }
 
 void showDialog(int form) { showDialogForm(dialogForm(form)); }
@@ -299,4 +301,6 @@ void showDialog(int form) { showDialogForm(dialogForm(form)); }
 void endKeptDialog() {
     setMouseWindow(0, 0, screenColumns, ScreenRows);
     hideCursor();
+    for (int n = 0; n < dialogFormCount; n++)
+        if (DialogForms[n].flags & formKeepsScreen) releaseFormBindings(&DialogForms[n]);
 }

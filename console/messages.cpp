@@ -1,5 +1,6 @@
 #include "console/messages.h"
 
+#include "console/copy_text.h"
 #include "console/dialog.h"
 
 #include <cstring>
@@ -54,13 +55,11 @@ namespace {
 void showMessageLines(const char* text, const char* note) {
     char shown[longestLine + 1];
     char noteShown[longestLine + 1];
-    std::strncpy(shown, text != nullptr ? text : "", longestLine);
-    shown[longestLine] = 0;
+    copyText(shown, text);
     int widest = static_cast<int>(sizeof pressAnyKey) - 1;
     if (static_cast<int>(std::strlen(shown)) > widest) widest = static_cast<int>(std::strlen(shown));
     if (note != nullptr) {
-        std::strncpy(noteShown, note, longestLine);
-        noteShown[longestLine] = 0;
+        copyText(noteShown, note);
         if (static_cast<int>(std::strlen(noteShown)) > widest) widest = static_cast<int>(std::strlen(noteShown));
     }
     DialogForm* form = dialogForm(formMessage);

@@ -1,5 +1,6 @@
 #include "desktop/core/config.h"
 
+#include "desktop/core/config_check.h"
 #include "console/console.h"
 #include "console/guarded_files.h"
 #include "console/screen.h"
@@ -45,6 +46,30 @@ int writeBlock(const void* buffer, int length, int32_t offset) {
         result = 0;
     if (dosClose(handle) != 0) result = -1;
     return result;
+}
+
+// The length of vesk.cfg, or -1 when it cannot be opened.
+int64_t fileSize() {
+    char path[dosMaxPath + 16];
+    configurationPath(path, sizeof path);
+    int handle = guardedOpenRead(path, fileRead | fileBinary);
+    if (handle < 0) return -1;
+    int64_t size = -1;
+    if (dosSeek(handle, 0, dosSeekEnd, &size) != 0) size = -1;
+    dosClose(handle);
+    return size;
+}
+
+// Any value out of its limits is repaired in memory now; the damage is
+// reported through ConfigState -1, so that the repair question runs.
+void checkLoadedBlocks(int defaultScheme) {
+    if (repairSettings(Settings, defaultScheme)) ConfigDamage |= damagedSettings;
+    if (repairWindowTable(WindowTable)) ConfigDamage |= damagedWindows;
+    if (ConfigState == 1 && entryTableDamaged(EntryTable, fileSize())) {
+        std::memset(EntryTable, 0, entryTableBlockSize);
+        ConfigDamage |= damagedEntries;
+    }
+    if (ConfigDamage != 0) ConfigState = -1;
 }
 
 void readOrDie(void* buffer, int length, int32_t offset) {
@@ -123,6 +148,8 @@ void configurationFatal() {
 
 void loadConfiguration() {
     ConfigState = -1;
+    ConfigDamage = 0;
+    int defaultScheme = Adapter.adapterClass != 0 ? 0 : (Adapter.monochrome ? 16 : 13);
     bool settingsRead = readBlock(Settings, settingsBlockSize, settingsOffset) == 0;
     bool windowsRead = settingsRead && readBlock(WindowTable, windowTableBlockSize, windowTableOffset) == 0;
     if (windowsRead) {
@@ -131,7 +158,9 @@ void loadConfiguration() {
         } else {
             std::memset(EntryTable, 0, entryTableBlockSize);
             ConfigState = -1;
+            ConfigDamage |= damagedEntries;
         }
+        checkLoadedBlocks(defaultScheme);
     } else {
         std::memset(Settings, 0, settingsBlockSize);
         std::memset(WindowTable, 0, windowTableBlockSize);
@@ -139,7 +168,7 @@ void loadConfiguration() {
         if (Adapter.adapterClass != 0) {
             Settings->extendedLines = 1;
         } else {
-            Settings->colourScheme = static_cast<int16_t>(Adapter.monochrome ? 16 : 13);
+            Settings->colourScheme = static_cast<int16_t>(defaultScheme);
         }
         ConfigState = 0;
     }
@@ -160,7 +189,25 @@ void saveSettings() { writeOrDie(Settings, settingsBlockSize, settingsOffset); }
 void saveWindows() { writeOrDie(WindowTable, windowTableBlockSize, windowTableOffset); }
 void saveEntries() { writeOrDie(EntryTable, entryTableBlockSize, entryTableOffset); }
 
-void readDefinition(uint8_t* buffer, int length, int32_t offset) { readOrDie(buffer, length, offset); }
+void readDefinition(uint8_t* buffer, int length, int32_t offset) {
+    // Never more than one definition buffer, never from the fixed blocks
+    // or past the end of the file.
+    if (!definitionPlacementValid(length, offset, fileSize())) {
+        if (ConfigState != -1) configurationFatal();
+        return;
+    }
+    readOrDie(buffer, length, offset);
+}
+
+void readEntryDefinition(EntryDefinition* definition, int length, int32_t offset) {
+    std::memset(definition, 0, sizeof *definition);
+    readDefinition(reinterpret_cast<uint8_t*>(definition), length, offset);
+    if (!definitionValid(definition, length)) {
+        if (ConfigState != -1) configurationFatal();
+        std::memset(definition, 0, sizeof *definition);
+        definition->usedLength = 1;
+    }
+}
 
 void writeDefinition(const uint8_t* buffer, int length, int32_t offset) { writeOrDie(buffer, length, offset); }
 

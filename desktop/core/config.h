@@ -3,6 +3,8 @@
 // home directory. The file is written block by block and never shortened.
 #pragma once
 
+#include "desktop/core/entry_records.h"
+
 #include <cstdint>
 
 constexpr int32_t settingsOffset = 0;
@@ -18,7 +20,13 @@ void saveSettingsAndWindows();  // with ViewportTop stored first
 void saveSettings();
 void saveWindows();
 void saveEntries();
+// Reads `length` bytes at `offset`. A length or offset outside a
+// definition's limits, or past the end of the file, fails as a short read.
 void readDefinition(uint8_t* buffer, int length, int32_t offset);
+// Reads a program entry's definition and checks it: its used length, its
+// directory and every text it points to lie inside it. A damaged one is
+// fatal (before the configuration is loaded: an empty definition).
+void readEntryDefinition(EntryDefinition* definition, int length, int32_t offset);
 void writeDefinition(const uint8_t* buffer, int length, int32_t offset);
 // The lowest offset from 24260 in steps of 256 whose `length` bytes
 // overlap no definition of an entry in use.

@@ -1,5 +1,6 @@
 #include "desktop/core/window_manager.h"
 
+#include "console/copy_text.h"
 #include "console/dialog.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
@@ -57,7 +58,7 @@ int newWindowId() {
 void createWindow(int slot, const char* title, int kind, int lockFlag) {
     WindowRecord& w = WindowTable[slot];
     std::memset(&w, 0, sizeof w);
-    std::strncpy(w.title, title, windowTitleSize - 1);
+    copyText(w.title, title);
     w.lockFlag = static_cast<int16_t>(lockFlag);
     w.kind = static_cast<int16_t>(kind);
     w.state = stateNormal;

@@ -1,5 +1,6 @@
 #include "desktop/editor/editor_kind.h"
 
+#include "console/copy_text.h"
 #include "desktop/editor/editor_keys.h"
 #include "desktop/editor/editor_lifecycle.h"
 #include "desktop/editor/editor_menu.h"
@@ -12,7 +13,7 @@ namespace {
 
 bool editorStatusFile(char* name, int size, bool* modified) {
     if (!editorHasFile()) return false;
-    std::snprintf(name, static_cast<size_t>(size), "%s", editorFileName());
+    copyText(name, static_cast<size_t>(size), editorFileName());
     *modified = editorModified();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "desktop/menus/entries.h"
 
+#include "console/copy_text.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_table.h"
@@ -29,11 +30,10 @@ int entriesInUse() {
 
 void insertEntry(const char* title, const char* directory, bool creatingConfiguration) {
     WindowRecord& w = focusedWindow();
-    std::strncpy(CurrentDefinition->directory, directory, sizeof CurrentDefinition->directory - 1);
-    CurrentDefinition->directory[sizeof CurrentDefinition->directory - 1] = 0;
+    copyText(CurrentDefinition->directory, directory);
     MenuEntry e;
     std::memset(&e, 0, sizeof e);
-    std::strncpy(e.title, title, entryTitleSize - 1);
+    copyText(e.title, title);
     e.owner = w.id;
     e.length = static_cast<int16_t>(definitionUnit * ((CurrentDefinition->usedLength + definitionHeaderSize) / definitionUnit + 1));
     e.offset = freeDefinitionSpace(e.length);

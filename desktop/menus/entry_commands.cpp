@@ -192,8 +192,7 @@ bool pickMenuWindow(const char* prompt) {
 void readSelectedDefinition() {
     const WindowRecord& w = focusedWindow();
     const MenuEntry& e = EntryTable[firstEntryOfWindow(w.id) + w.kindWord1];
-    std::memset(CurrentDefinition, 0, sizeof *CurrentDefinition);
-    readDefinition(reinterpret_cast<uint8_t*>(CurrentDefinition), e.length, e.offset);
+    readEntryDefinition(CurrentDefinition, e.length, e.offset);
 }
 
 }  // namespace

@@ -66,7 +66,12 @@ int resolvePickerLetters(int mode, int context, char* text, const char* workingD
         int chosen = runPicker(p.mode, path, name);
         setPickerSearchSpec(nullptr);
         redrawUnderDialogs();
-        if (!chosen) return 0;
+        // The picker leaves its image behind: cancelled, the desktop is
+        // copied whole at once instead of with the next dialog.
+        if (!chosen) {
+            RedrawLevel = redrawAll;
+            return 0;
+        }
         char value[2 * dosMaxPath + 2];
         switch (p.letter) {
         case 'a':
@@ -198,7 +203,7 @@ int launch(int mode) {
     if (mode == launchMenuEntry) {
         const WindowRecord& w = focusedWindow();
         const MenuEntry& e = EntryTable[firstEntryOfWindow(w.id) + w.kindWord1];
-        readDefinition(reinterpret_cast<uint8_t*>(CurrentDefinition), e.length, e.offset);
+        readEntryDefinition(CurrentDefinition, e.length, e.offset);
         // The commands are the first text of the definition's text area.
         std::snprintf(text, sizeof text, "%.*s", commandBufferSize - 1, CurrentDefinition->text);
         std::snprintf(directory, sizeof directory, "%s", CurrentDefinition->directory);

@@ -4,6 +4,7 @@
 #include "console/dialog.h"
 #include "console/paths.h"
 #include "desktop/core/config.h"
+#include "desktop/core/config_check.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/redraw.h"
@@ -32,16 +33,22 @@ void saveEverything() {
 }  // namespace
 
 void repairConfiguration() {
+    // What was out of range has been repaired in memory by the load; Yes
+    // stores it.
     if (askYesNo("Vesk.cfg is damaged, fix it?") == 1) {
         // The damaged file as it was, for whoever can still use its entries.
         bool kept = backupConfiguration() == 0;
-        for (int s = 0; s < windowSlots; s++) {
-            WindowRecord& w = WindowTable[s];
-            if (!w.inUse || w.kind != kindMenu) continue;
-            w.kindWord1 = w.kindWord2 = w.kindWord3 = 0;
+        if (ConfigDamage & damagedEntries) {
+            for (int s = 0; s < windowSlots; s++) {
+                WindowRecord& w = WindowTable[s];
+                if (!w.inUse || w.kind != kindMenu) continue;
+                w.kindWord1 = w.kindWord2 = w.kindWord3 = 0;
+            }
         }
+        if (ConfigDamage & damagedSettings) saveSettings();
         saveWindows();
         saveEntries();
+        ConfigDamage = 0;
         ConfigState = 1;
         showMessageWithNote(messageConfigRepaired,
                             kept ? "The damaged file was kept as vesk.bak" : "The damaged file could not be kept as vesk.bak");

@@ -1,6 +1,7 @@
 #include "desktop/program/startup.h"
 
 #include "console/console.h"
+#include "console/copy_text.h"
 #include "console/drive_map.h"
 #include "console/input.h"
 #include "console/screen.h"
@@ -32,14 +33,6 @@ namespace {
 constexpr size_t maxVeskSetting = 68;
 constexpr size_t maxProgramPath = 78;
 
-void copyCut(char* out, size_t outSize, const char* text, size_t limit) {
-    size_t n = std::strlen(text);
-    if (n > limit) n = limit;
-    if (n >= outSize) n = outSize - 1;
-    std::memcpy(out, text, n);
-    out[n] = 0;
-}
-
 }  // namespace
 
 int returnModeFrom(int argc, const char* const* argv) {
@@ -53,13 +46,13 @@ int homeDirectoryFrom(const char* veskSetting, const char* programPath, char* ou
             // directory under its DOS name.
             char dosName[dosMaxPath + 1];
             if (dosFromHostPath(veskSetting, dosName, sizeof dosName) != 0) return -1;
-            copyCut(out, outSize, dosName, maxVeskSetting);
+            copyText(out, outSize, dosName, maxVeskSetting);
             return 0;
         }
-        copyCut(out, outSize, veskSetting, maxVeskSetting);
+        copyText(out, outSize, veskSetting, maxVeskSetting);
         return 0;
     }
-    copyCut(out, outSize, programPath, maxProgramPath);
+    copyText(out, outSize, programPath, maxProgramPath);
     char* slash = std::strrchr(out, '\\');
     if (slash != nullptr) *slash = 0;
     return 0;
@@ -71,11 +64,11 @@ int programDosPath(const char* argv0, char* out, size_t outSize) {
     char host[4096];
     ssize_t n = readlink("/proc/self/exe", host, sizeof host - 1);
     if (n <= 0) {
-        copyCut(out, outSize, argv0, outSize - 1);
+        copyText(out, outSize, argv0);
         return 0;
     }
     host[n] = 0;
-    if (dosFromHostPath(host, out, outSize) != 0) copyCut(out, outSize, argv0, outSize - 1);
+    if (dosFromHostPath(host, out, outSize) != 0) copyText(out, outSize, argv0);
     return 0;
 }
 
@@ -85,7 +78,7 @@ void storeShellWorkingDirectory() {
     if (dosGetCurrentDir(0, dir) != 0) dir[0] = 0;
     char full[dosMaxPath + 4];
     std::snprintf(full, sizeof full, "%c:\\%s", 'A' + drive, dir);
-    copyCut(Settings->ShellWorkingDirectory, sizeof Settings->ShellWorkingDirectory, full, 68);
+    copyText(Settings->ShellWorkingDirectory, full, 68);
 }
 
 void prepareWindows() {

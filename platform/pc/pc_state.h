@@ -42,6 +42,8 @@ struct PcState {
     PcSettings settings;
     uint8_t* farArena;
     size_t farMemoryUsed;
+    size_t farArenaBytes;  // the mapping: far memory and, in sanitizer builds, the gaps
+    int farReservations;
     void (*terminateHandler)(int);
 
     // video
@@ -109,6 +111,9 @@ extern PcState pc;
 extern PcHeadlessEvent pcHeadlessQueue[pcHeadlessQueueSize];
 
 int64_t pcNowNs();
+// Maps far memory (pc_far_memory.cpp): 0, or -1 with the message.
+int pcFarMemoryMap(char* error, size_t errorSize);
+void pcFarMemoryUnmap();
 int64_t pcNowMs();
 
 // Parsing of the settings; 0, or -1 with a message naming the setting.

@@ -1,5 +1,6 @@
 #include "platform/pc/terminal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -42,13 +43,17 @@ struct TerminalState {
 
 TerminalState term = {false, {}, -1, -1, {0, 0}, {0, 0}, {}, 0};
 
-volatile sig_atomic_t pendingSignals = 0;
+// Set by the handlers, taken by the pump. One atomic word: a handler that
+// interrupts another (or the pump) cannot lose a flag the other set.
+std::atomic<int> pendingSignals{0};
+static_assert(std::atomic<int>::is_always_lock_free, "signal handlers may only use lock-free atomics");
 volatile sig_atomic_t lastTerminateSignal = 0;
 volatile sig_atomic_t terminateTimeoutArmed = 0;
 
 struct sigaction previousCrashActions[32];
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int terminateSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int handledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGTSTP, SIGTTIN, SIGCONT};
 
 void wake() {
     if (term.wakeWrite >= 0) {
@@ -66,7 +71,7 @@ void emergencyRestore() {
 }
 
 void onResize(int) {
-    pendingSignals = pendingSignals | terminalSignalResized;
+    pendingSignals.fetch_or(terminalSignalResized);
     wake();
 }
 
@@ -86,7 +91,7 @@ void onTerminate(int sig) {
     // A second request, or one while nobody listens, ends the process now.
     if (pendingSignals & terminalSignalTerminate) dieBySignal(sig);
     lastTerminateSignal = sig;
-    pendingSignals = pendingSignals | terminalSignalTerminate;
+    pendingSignals.fetch_or(terminalSignalTerminate);
     wake();
 }
 
@@ -95,12 +100,12 @@ void onAlarm(int) {
 }
 
 void onStop(int) {
-    pendingSignals = pendingSignals | terminalSignalStop;
+    pendingSignals.fetch_or(terminalSignalStop);
     wake();
 }
 
 void onContinue(int) {
-    pendingSignals = pendingSignals | terminalSignalContinued;
+    pendingSignals.fetch_or(terminalSignalContinued);
     wake();
 }
 
@@ -117,7 +122,9 @@ void install(int sig, void (*handler)(int)) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
+    // The other handled signals wait until this handler is done.
     sigemptyset(&sa.sa_mask);
+    for (int other : handledSignals) sigaddset(&sa.sa_mask, other);
     sa.sa_flags = SA_RESTART;
     sigaction(sig, &sa, nullptr);
 }
@@ -166,7 +173,7 @@ int terminalOpen(char* error, size_t errorSize) {
     term.requested = {0, 0};
     buildRestore();
 
-    pendingSignals = 0;
+    pendingSignals.store(0);
     install(SIGWINCH, onResize);
     for (int sig : terminateSignals) install(sig, onTerminate);
     install(SIGALRM, onAlarm);
@@ -243,7 +250,7 @@ void terminalWrite(const char* data, size_t length) {
             // The terminal went away: end as a hang-up would.
             if (!(pendingSignals & terminalSignalTerminate)) {
                 lastTerminateSignal = SIGHUP;
-                pendingSignals = pendingSignals | terminalSignalTerminate;
+                pendingSignals.fetch_or(terminalSignalTerminate);
             }
             return;
         }
@@ -279,10 +286,9 @@ int terminalTakeSignals(int* terminateSignal) {
     sigset_t all, old;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &old);
-    int flags = pendingSignals;
     // A terminate request stays pending: a second signal then ends the
     // process at once.
-    pendingSignals = pendingSignals & terminalSignalTerminate;
+    int flags = pendingSignals.fetch_and(terminalSignalTerminate);
     if (terminateSignal) *terminateSignal = lastTerminateSignal;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return flags;

@@ -78,7 +78,7 @@ TEST_F(SampleDesktop, TheFileMenuFollowsTheFocusedWindow) {
           "Sort by", "Verify", "shutdoWn      F9", "eXit program  F10"}},
     };
     for (const Case& c : cases) {
-        focus(c.letter, c.title);
+        ASSERT_NO_FATAL_FAILURE(focus(c.letter, c.title));
         ASSERT_TRUE(run.session.key("Alt-F"));
         ASSERT_TRUE(ok(waitMenuOpen("shutdoWn")));
         EXPECT_EQ(menuItems(5, 23), c.items) << c.title << "\n" << run.session.screen().dump();
@@ -120,7 +120,7 @@ TEST_F(SampleDesktop, SubmenusOpenBesideTheirParentsSelection) {
 }
 
 TEST_F(SampleDesktop, KeyboardMoveAndSize) {
-    focus('A', "Programs");
+    ASSERT_NO_FATAL_FAILURE(focus('A', "Programs"));
     int top = viewportTop();
     ASSERT_TRUE(run.session.key("Alt-W"));
     ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
@@ -141,7 +141,7 @@ TEST_F(SampleDesktop, KeyboardMoveAndSize) {
 }
 
 TEST_F(SampleDesktop, MouseDragMovesAndTheCornerResizes) {
-    focus('A', "Programs");
+    ASSERT_NO_FATAL_FAILURE(focus('A', "Programs"));
     int top = viewportTop();
     int row = 3 - top;  // the top frame edge on screen
     run.session.mouse(MouseAction::press, 20, row);
@@ -206,7 +206,7 @@ TEST_F(SampleDesktop, DesignCascadeChangesTheLookAndItStaysAfterARestart) {
 }
 
 TEST_F(SampleDesktop, WindowsStayWhereTheyWereMovedAfterARestart) {
-    focus('A', "Programs");
+    ASSERT_NO_FATAL_FAILURE(focus('A', "Programs"));
     ASSERT_TRUE(run.session.key("Alt-W"));
     ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
     run.session.type("m");

@@ -1,6 +1,7 @@
 #include "e2e_support.h"
 
 #include <csignal>
+#include <fstream>
 #include <regex>
 #include <sys/wait.h>
 
@@ -156,6 +157,15 @@ TEST(DesktopSignals, StoppedAndContinuedItComesBackWhole) {
     ASSERT_TRUE(ok(run.startEmpty()));
     run.session.signal(SIGTSTP);
     EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, 3000, "the shell's screen")));
+    // As a shell does, continue it once it has stopped (it gives the
+    // terminal back first, then stops).
+    auto stopped = [&] {
+        std::ifstream stat("/proc/" + std::to_string(run.session.pid()) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        return state == "T";
+    };
+    EXPECT_TRUE(ok(run.session.wait_for(stopped, 3000, "the desktop to stop")));
     run.session.signal(SIGCONT);
     EXPECT_TRUE(ok(run.session.wait_for(
         [&] { return run.session.screen().alt_screen() && run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000,

@@ -143,8 +143,6 @@ TEST_F(List, AnUnfocusedListHasNoSelectedLine) {
 TEST_F(List, MovingTheSelection) {
     start();
     std::string text = numberedLines(30);
-    setTitleLine(8, 0, "Pick");
-    setFieldText(formFields(8), text.data());
     struct Case {
         std::vector<KeyCode> keys;
         int selected, first;
@@ -160,6 +158,8 @@ TEST_F(List, MovingTheSelection) {
          12, 1},
     };
     for (const Case& c : cases) {
+        setTitleLine(8, 0, "Pick");
+        setFieldText(formFields(8), text.data());
         for (KeyCode k : c.keys) key(k);
         key(keyEsc);
         runDialog(8, 0);
@@ -200,6 +200,8 @@ TEST_F(List, ChoosingAtOnceByHotLetterShowsTheLineFirst) {
     EXPECT_EQ(DialogForms[8].first->data.list->position.selected, 2);
     EXPECT_FALSE(ChooseAtOnce);
     // Without the flag a hot letter only selects.
+    setTitleLine(8, 0, "Pick");
+    setFieldText(formFields(8), text.data());
     keys({'c', keyEsc});
     EXPECT_EQ(runDialog(8, 0), 0);
     EXPECT_EQ(DialogForms[8].first->data.list->position.selected, 2);

@@ -9,8 +9,8 @@ class DosDrives : public DosTree {};
 
 TEST_F(DosDrives, DefaultsAreHomeAsCAndRootAsZ) {
     std::string home = root + "/home";
-    makeHostDir(home);
-    makeHostDir(home + "/projects");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(home));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(home + "/projects"));
     std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     setenv("HOME", home.c_str(), 1);
     start(nullptr, home + "/projects");
@@ -31,8 +31,8 @@ TEST_F(DosDrives, DefaultsAreHomeAsCAndRootAsZ) {
 }
 
 TEST_F(DosDrives, SettingAddsOverridesAndRemoves) {
-    makeHostDir(root + "/fl");
-    makeHostDir(root + "/net");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(root + "/fl"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(root + "/net"));
     std::string setting = "C=" + c + ";A=" + root + "/fl,floppy; N=" + root + "/net,remote,label=Server1;Z=";
     start(setting.c_str(), c);
     EXPECT_TRUE(dosDriveExists(0));
@@ -76,7 +76,7 @@ TEST_F(DosDrives, MalformedSettingsAreNamed) {
         {"D=phantom", "VESK_DRIVES: \"D=phantom\" names a phantom, which only B: can be"},
         {"C=;Z=", "VESK_DRIVES: \"C=;Z=\" leaves no drive"},
     };
-    writeHostFile(c + "/keep.txt", "kept");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/keep.txt", "kept"));
     for (const Case& k : cases) {
         setenv("VESK_DRIVES", k.setting.c_str(), 1);
         char error[300] = "unchanged";
@@ -89,9 +89,9 @@ TEST_F(DosDrives, MalformedSettingsAreNamed) {
 }
 
 TEST_F(DosDrives, EachDriveKeepsItsDirectoryAndTheHostFollows) {
-    makeHostDir(c + "/one");
-    makeHostDir(d + "/two");
-    makeHostDir(d + "/two/three");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/one"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/two"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/two/three"));
     ASSERT_EQ(dosChangeDir("ONE"), dosOk);
     EXPECT_EQ(hostWorkingDirectory(), c + "/one");
     // Changing another drive's directory leaves the host where it is.
@@ -107,7 +107,7 @@ TEST_F(DosDrives, EachDriveKeepsItsDirectoryAndTheHostFollows) {
     EXPECT_EQ(dosCurrentDir(0), "TWO\\THREE");
     EXPECT_EQ(dosCurrentDir(3), "ONE");
     // Relative paths on another drive start from that drive's directory.
-    writeHostFile(c + "/one/f.txt", "in one");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/one/f.txt", "in one"));
     EXPECT_EQ(dosContents("C:F.TXT"), "in one");
     dosSetDrive(2);
     EXPECT_EQ(hostWorkingDirectory(), c + "/one");
@@ -123,8 +123,8 @@ TEST_F(DosDrives, EachDriveKeepsItsDirectoryAndTheHostFollows) {
 
 TEST_F(DosDrives, PhantomBIsTheFloppyUnderASecondLetter) {
     std::string floppy = root + "/floppy";
-    makeHostDir(floppy);
-    writeHostFile(floppy + "/disk.txt", "on the diskette");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(floppy));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(floppy + "/disk.txt", "on the diskette"));
     start(("C=" + c + ";A=" + floppy + ",floppy;B=phantom").c_str(), c);
     EXPECT_TRUE(dosDriveExists(1));
     EXPECT_EQ(dosGetLogicalDriveMap(2), 1);  // non-zero: B: is a phantom, A: active

@@ -11,10 +11,10 @@
 class DosHandles : public DosTree {};
 
 TEST_F(DosHandles, OpenErrors) {
-    makeHostDir(c + "/dir");
-    writeHostFile(c + "/ro.txt", "read only");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/dir"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/ro.txt", "read only"));
     chmod((c + "/ro.txt").c_str(), 0444);
-    writeHostFile(c + "/rw.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/rw.txt", ""));
     struct Case {
         const char* path;
         uint8_t mode;
@@ -130,7 +130,7 @@ TEST_F(DosHandles, SeekBeyondTheEndAndSixtyFourBitOffsets) {
 }
 
 TEST_F(DosHandles, HandleTableRunsOutWithError4) {
-    writeHostFile(c + "/f.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/f.txt", ""));
     std::vector<int> open;
     int handle;
     int rc;
@@ -146,7 +146,7 @@ TEST_F(DosHandles, HandleTableRunsOutWithError4) {
 }
 
 TEST_F(DosHandles, DevicesOpenInAnyDirectoryAndCase) {
-    makeHostDir(c + "/sub");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/sub"));
     int handle;
     uint32_t done;
     char buffer[4];
@@ -210,8 +210,8 @@ TEST_F(DosHandles, FileTimesRoundTripAndSurviveLaterWrites) {
     EXPECT_EQ(local.tm_year + 1900, 1994);
     EXPECT_EQ(local.tm_hour, 13);
     // Host times outside DOS's range come back clamped.
-    writeHostFile(c + "/old.txt", "");
-    setHostModified(c + "/old.txt", 0);
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/old.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(setHostModified(c + "/old.txt", 0));
     ASSERT_EQ(dosOpen("OLD.TXT", dosOpenRead, &handle), dosOk);
     ASSERT_EQ(dosGetFileTime(handle, &gotDate, &gotTime), dosOk);
     EXPECT_EQ(gotDate, dosPackDate(1980, 1, 1));
@@ -229,7 +229,7 @@ TEST_F(DosHandles, StandardHandlesAreThere) {
     EXPECT_EQ(dosClose(3), dosOk);
     EXPECT_EQ(dosWrite(3, "aux", 3, &done), dosErrInvalidHandle);
     // Closing it did not hand the number out again.
-    writeHostFile(c + "/f.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/f.txt", ""));
     int handle;
     ASSERT_EQ(dosOpen("F.TXT", dosOpenRead, &handle), dosOk);
     EXPECT_EQ(handle, 5);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/driver/case_names.h"
+
 #include <string>
 #include <vector>
 
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "@echo off\ncls\ncall exiting\nC:\ncd C:\\VESK\n$vesk.bat\n"},
         BatchCase{"Exit is compared with case", "Exit", "", false, nullptr,
                   "@echo off\ncls\ncall Exit\nC:\ncd C:\\VESK\n$vesk.bat\n"},
-        BatchCase{"no cls in return mode", "ls", "", true, nullptr, "@echo off\ncall ls\nC:\ncd C:\\VESK\n$vesk.bat\n"}));
+        BatchCase{"no cls in return mode", "ls", "", true, nullptr, "@echo off\ncall ls\nC:\ncd C:\\VESK\n$vesk.bat\n"}),
+    vesk::caseName<BatchCase>);
 
 TEST(CommandBatch, LongLinesAreCut) {
     std::string command(200, 'x');

@@ -131,6 +131,35 @@ TEST_F(HeadlessPc, FarMemoryIsASettingAndReservationsDrawOnIt) {
     EXPECT_EQ(pcFarMemoryFree(), 42400u);
 }
 
+// Under AddressSanitizer the bytes after a reservation and the unused
+// arena are poisoned: an access just past a block is reported, whether it
+// would land in the gap, in the next block or in memory not handed out.
+TEST_F(HeadlessPc, AccessesPastAFarBlockAreReportedUnderTheSanitizer) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only the sanitizer build watches far memory";
+#else
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    struct Case {
+        const char* name;
+        size_t blockSize;
+        size_t offset;  // from the block's start
+    } cases[] = {
+        {"one byte past an odd-sized block", 1508, 1508},
+        {"the paragraph padding of a block", 1508, 1515},
+        {"where the next block would start without the gap", 600, 608},
+        {"far past the last block, in unused far memory", 8336, 24000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        volatile uint8_t* block = static_cast<uint8_t*>(pcFarReserve(c.blockSize));
+        ASSERT_NE(block, nullptr);
+        pcFarReserve(100);  // a neighbour after it
+        block[c.blockSize - 1] = 1;  // the last byte is the block's
+        EXPECT_DEATH(block[c.offset] = 1, "use-after-poison");
+    }
+#endif
+}
+
 TEST_F(HeadlessPc, MalformedSettingsAreNamed) {
     struct Case {
         const char* name;

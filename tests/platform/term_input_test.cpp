@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/driver/case_names.h"
+
 #include <string>
 #include <vector>
 
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Esc then 1 is F1", "\x1b" "1", 0x3B00}, KeyCase{"Esc then 0 is F10", "\x1b" "0", 0x4400},
         KeyCase{"lone Esc", "\x1b", 0x011B}, KeyCase{"Esc Esc", "\x1b\x1b", 0x011B},
         KeyCase{"e acute", "\xc3\xa9", 0x0082}, KeyCase{"box corner typed", "\xe2\x94\x8c", 0x00DA},
-        KeyCase{"keypad 5 application", "\x1bOu", 0x0635}));
+        KeyCase{"keypad 5 application", "\x1bOu", 0x0635}),
+    vesk::caseName<KeyCase>);
 
 TEST(TermInput, BackspaceFollowsTheTerminalsEraseCharacter) {
     EXPECT_EQ(keys("\x08", 250, 0x08), std::vector<uint16_t>{0x0E08});

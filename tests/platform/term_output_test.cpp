@@ -82,7 +82,7 @@ TEST(TermOutput, RandomFramesAndEditsShowExactly) {
             c.attr = static_cast<uint8_t>(next());
         }
         r.feed(w.render(cells, 25));
-        expectShows(r, cells, 25);
+        ASSERT_NO_FATAL_FAILURE(expectShows(r, cells, 25));
     }
 }
 

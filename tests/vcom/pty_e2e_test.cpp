@@ -77,7 +77,7 @@ TEST(VcomPty, FullScreenProgramResizeAndTheImage) {
 
     s.type("exit 4\n");
     EXPECT_EQ(s.wait_exit(5000).code, 4);
-    expectImageMatchesScreen(tree, s);
+    ASSERT_NO_FATAL_FAILURE(expectImageMatchesScreen(tree, s));
 }
 
 TEST(VcomPty, CtrlCReachesTheProgramNotTheInterpreter) {
@@ -124,7 +124,7 @@ fi
     EXPECT_EQ(trimmed(s.screen().row_text(1)), "desktop start 2");
     EXPECT_EQ(trimmed(s.screen().row_text(2)), "program 2");
     EXPECT_EQ(trimmed(s.screen().row_text(5)), "desktop start 4");
-    expectImageMatchesScreen(tree, s);
+    ASSERT_NO_FATAL_FAILURE(expectImageMatchesScreen(tree, s));
 }
 
 }  // namespace
