@@ -203,6 +203,17 @@ TEST(TerminalSizes, ShrinkAndGrowFollowTheLineMode) {
     ASSERT_TRUE(run.session.key("Esc"));
     EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("Setup windows"); }, 3000,
                                         "the menu still works")));
+    // A dialog open while the rows change comes back, centred anew.
+    ASSERT_TRUE(run.session.keys("Alt-L c"));
+    ASSERT_TRUE(ok(run.session.wait_text("DESKTOP OPTIONS", 3000)));
+    int title25 = run.session.screen().find_row("DESKTOP OPTIONS");
+    run.session.resize(50, 80);
+    ASSERT_TRUE(ok(waitStatusAt(run, 49, 0, "50 lines with the dialog open")));
+    ASSERT_TRUE(ok(run.session.wait_text("DESKTOP OPTIONS", 3000))) << "the dialog is drawn again";
+    EXPECT_GT(run.session.screen().find_row("DESKTOP OPTIONS"), title25 + 10) << "centred on 50 rows";
+    ASSERT_TRUE(run.session.key("Esc"));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("DESKTOP OPTIONS"); }, 3000,
+                                        "the dialog still works")));
 }
 
 TEST(TerminalSizes, KeysBehindTheNoticeAreNotActedOn) {
