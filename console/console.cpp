@@ -98,4 +98,4 @@ void restoreDosScreen(int n) {
     pcWriteDosScreen(DosScreenText + first * 80, n - first, n - first);
 }
 
-void stuffKeys(const uint16_t* keystrokes, int count) { pcStuffKeys(keystrokes, count); }
+int stuffKeys(const uint16_t* keystrokes, int count) { return pcStuffKeys(keystrokes, count); }

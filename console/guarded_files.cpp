@@ -110,3 +110,8 @@ int guardedReplaceBegin(const char* path, uint32_t size) {
 int guardedReplaceCommit(int handle) { return dosReplaceCommit(handle) == dosOk ? 0 : -1; }
 
 void guardedReplaceAbandon(int handle) { dosReplaceAbandon(handle); }
+
+bool guardedIsProgramFile(const char* path) {
+    if (guardRefuses(path, true)) return false;
+    return dosIsExecutableFile(path);
+}

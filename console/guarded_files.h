@@ -84,3 +84,6 @@ int guardedRename(const char* oldPath, const char* newPath);
 int guardedReplaceBegin(const char* path, uint32_t size);
 int guardedReplaceCommit(int handle);
 void guardedReplaceAbandon(int handle);
+
+// A regular file its owner may execute: a program by any name.
+bool guardedIsProgramFile(const char* path);

@@ -57,7 +57,7 @@ void repairConfiguration() {
     stopConsole();
     std::fputs("Cannot continue, please restore or delete vesk.cfg", stdout);
     std::fflush(stdout);
-    writeClosingBatch();
+    handOffClosingBatch();
     std::exit(0);
 }
 

@@ -91,3 +91,9 @@ int dosSetAttributes(const char* path, uint8_t attrs) {
     storeAttributes(resolved.host, -1, attrs & storedAttributeBits);
     return dosOk;
 }
+
+bool dosIsExecutableFile(const char* path) {
+    Resolved resolved;
+    if (resolveDosPath(path, 0, &resolved) != dosOk || !resolved.exists || !resolved.statOk) return false;
+    return S_ISREG(resolved.st.st_mode) && (resolved.st.st_mode & S_IXUSR) != 0;
+}

@@ -195,6 +195,9 @@ bool dosReplaceIsInPlace(int handle);  // the content goes into the file itself
 
 int dosGetAttributes(const char* path, uint8_t* attrs);  // 4300h
 int dosSetAttributes(const char* path, uint8_t attrs);   // 4301h
+// Ours: a regular file whose owner may execute it, which is a program on
+// this DOS whatever its name (Linux programs have no extensions).
+bool dosIsExecutableFile(const char* path);
 int dosRename(const char* oldPath, const char* newPath); // 56h: same drive only
 int dosDelete(const char* path);                         // 41h: no wildcards
 
@@ -216,13 +219,15 @@ int dosTruename(const char* path, char* out, size_t outSize);
 bool dosIsDeviceName(const char* path);
 
 // Translations between the two worlds, for the launcher, vcom and tests.
+// A device name (NUL, CON) gives the device's host file, unless a host
+// file of that name exists: then that file, so a listed NUL.TXT is itself.
 int dosToHostPath(const char* dosPath, char* out, size_t outSize);
 int dosFromHostPath(const char* hostPath, char* out, size_t outSize);
 
 // Leaves the current drive and every drive's current directory in
-// $VESK_PC/curdir for the command interpreter that started this program
-// (nothing without VESK_PC).
-void dosPublishCurrentDirectories();
+// $VESK_PC/curdir for the command interpreter that started this program:
+// 0; 1 without VESK_PC (nothing to do); -1 when writing failed.
+int dosPublishCurrentDirectories();
 
 // --- date, time, environment, version -----------------------------------
 

@@ -28,6 +28,7 @@ struct Drive {
     bool remote;
     bool phantom;                          // B: answering for the floppy A:
     char label[12];                        // volume label, "" when none
+    uint64_t capacity;                     // a diskette's size in bytes; 0: the host's figures
     char hostRoot[hostPathSize];           // canonical host directory, no trailing '/' except "/"
     char currentDir[dosMaxCurrentDir];     // "DIR\SUB", "" at the root
     char currentHost[hostPathSize];        // host path of currentDir

@@ -3,6 +3,7 @@
 #include "platform/dos/dos_internal.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,6 +20,7 @@ struct Handle {
     DosDevice device;
     bool archiveMarked;   // the archive bit was set on the first write
     bool timeSet;         // 5701h: keep that time through later writes
+    bool created;         // made (or cut to nothing) by create
     int fd;
     struct timespec writeTime;
 };
@@ -30,13 +32,13 @@ static Handle handles[handleCount];
 void resetHandles() {
     for (int h = 0; h < handleCount; ++h) {
         if (handles[h].kind == handleFile && handles[h].fd >= 0) close(handles[h].fd);
-        handles[h] = Handle{handleFree, 0, deviceNone, false, false, -1, {0, 0}};
+        handles[h] = Handle{handleFree, 0, deviceNone, false, false, false, -1, {0, 0}};
     }
-    handles[0] = Handle{handleHostStream, dosOpenRead, deviceNone, false, false, 0, {0, 0}};
-    handles[1] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, 1, {0, 0}};
-    handles[2] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, 2, {0, 0}};
-    handles[3] = Handle{handleDevice, dosOpenReadWrite, deviceAux, false, false, -1, {0, 0}};
-    handles[4] = Handle{handleDevice, dosOpenReadWrite, devicePrn, false, false, -1, {0, 0}};
+    handles[0] = Handle{handleHostStream, dosOpenRead, deviceNone, false, false, false, 0, {0, 0}};
+    handles[1] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, false, 1, {0, 0}};
+    handles[2] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, false, 2, {0, 0}};
+    handles[3] = Handle{handleDevice, dosOpenReadWrite, deviceAux, false, false, false, -1, {0, 0}};
+    handles[4] = Handle{handleDevice, dosOpenReadWrite, devicePrn, false, false, false, -1, {0, 0}};
 }
 
 static Handle* handleAt(int handle) {
@@ -53,7 +55,7 @@ static int freeHandle() {
 static int openDevice(DosDevice device, uint8_t access, int* handle) {
     int h = freeHandle();
     if (h < 0) return dosErrTooManyOpenFiles;
-    handles[h] = Handle{handleDevice, access, device, false, false, -1, {0, 0}};
+    handles[h] = Handle{handleDevice, access, device, false, false, false, -1, {0, 0}};
     *handle = h;
     return dosOk;
 }
@@ -64,7 +66,7 @@ static int adoptFd(int fd, uint8_t access, int* handle) {
         close(fd);
         return dosErrTooManyOpenFiles;
     }
-    handles[h] = Handle{handleFile, access, deviceNone, false, false, fd, {0, 0}};
+    handles[h] = Handle{handleFile, access, deviceNone, false, false, false, fd, {0, 0}};
     *handle = h;
     return dosOk;
 }
@@ -91,6 +93,31 @@ static void keepSetTime(Handle& h) {
     if (!h.timeSet) return;
     struct timespec times[2] = {{0, UTIME_OMIT}, h.writeTime};
     futimens(h.fd, times);
+}
+
+// A Linux program written from the DOS side (a copy of vesk.exe, say)
+// has to stay a program: a file made by create (or cut to nothing and
+// written anew) that begins as one (ELF,
+// or "#!") gets the execute permission wherever it may be read.
+static void keepProgramRunnable(const Handle& h) {
+    if (!h.created) return;
+    unsigned char head[4];
+    ssize_t n = pread(h.fd, head, sizeof head, 0);
+    if (n < 0) {
+        // A handle opened for writing only: read through a second look.
+        char self[64];
+        snprintf(self, sizeof self, "/proc/self/fd/%d", h.fd);
+        int reader = open(self, O_RDONLY | O_CLOEXEC);
+        if (reader < 0) return;
+        n = pread(reader, head, sizeof head, 0);
+        close(reader);
+    }
+    bool program = (n == 4 && memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
+    struct stat st;
+    if (!program || fstat(h.fd, &st) != 0) return;
+    mode_t mode = st.st_mode & 07777;
+    mode_t runnable = mode | ((mode & 0444) >> 2);
+    if (runnable != mode) fchmod(h.fd, runnable);
 }
 
 static void noteCreated(const Resolved& resolved) {
@@ -140,7 +167,10 @@ static int createFile(const char* path, uint8_t attrs, bool mustBeNew, const cha
         if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & 07777 & ~S_IWUSR);
     }
     rc = adoptFd(fd, dosOpenReadWrite, handle);
-    if (rc == dosOk) handles[*handle].archiveMarked = true;
+    if (rc == dosOk) {
+        handles[*handle].archiveMarked = true;
+        handles[*handle].created = true;
+    }
     return rc;
 }
 
@@ -229,6 +259,8 @@ int dosWrite(int handle, const void* buffer, uint32_t count, uint32_t* done) {
         if (h->kind != handleFile) return dosOk;
         off_t here = lseek(h->fd, 0, SEEK_CUR);
         if (here < 0 || ftruncate(h->fd, here) != 0) return dosErrAccessDenied;
+        // Cut to nothing, the file is written anew, as after a create.
+        if (here == 0) h->created = true;
         keepSetTime(*h);
         return dosOk;
     }
@@ -269,11 +301,12 @@ int dosClose(int handle) {
     int rc = dosOk;
     if (h->kind == handleFile) {
         keepSetTime(*h);
+        keepProgramRunnable(*h);
         // Some file systems report a write they could not complete only
         // here (a full disk over the network, an I/O error).
         if (close(h->fd) != 0 && errno != EINTR) rc = dosErrWriteFault;
     }
-    *h = Handle{handleFree, 0, deviceNone, false, false, -1, {0, 0}};
+    *h = Handle{handleFree, 0, deviceNone, false, false, false, -1, {0, 0}};
     return rc;
 }
 

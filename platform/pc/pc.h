@@ -112,8 +112,11 @@ void pcVideoFlush();
 bool pcKeyAvailable();
 // The next keystroke (function 10h): waits for one.
 uint16_t pcReadKeystroke();
-// Replaces the buffer's contents by exactly these keystrokes.
-void pcStuffKeys(const uint16_t* keystrokes, int count);
+// Replaces the buffer's contents by exactly these keystrokes; they go out
+// to the state directory at once. 0; 1 when there is no state directory
+// (nobody would read them); -1 when writing them failed (the buffer is
+// empty then).
+int pcStuffKeys(const uint16_t* keystrokes, int count);
 int pcKeysWaiting();
 
 // --- mouse driver (INT 33h) ----------------------------------------------
@@ -185,6 +188,11 @@ void pcBeep();
 // stuffed keys of a hand-off): reads and empties it. Needs only
 // pcPowerOn. Returns the number of keystrokes.
 int pcTakeStuffedKeys(uint16_t* keystrokes, int capacity);
+
+// The word a program leaves as it ends to have the command interpreter
+// run the batch it just wrote ("run"), or to end the cycle ("stop"): it
+// names this process. 0; 1 without a state directory; -1 on a failure.
+int pcWriteLaunchToken(bool runBatch);
 
 // Loads the DOS screen as the last program left it: up to `rows` lines of
 // 80 characters into `text` (rows x 80, blank-filled). Returns the number

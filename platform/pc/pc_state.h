@@ -126,7 +126,12 @@ void pcRepaintAll();
 void pcMouseNewScreen();
 void pcLoadStuffedKeys();
 void pcDeliverKeystroke(uint16_t keystroke);
-void pcSaveStuffedKeys();
+int pcSaveStuffedKeys();
+// A file of the state directory: its path (false without one), and its
+// bytes written anew (0; 1 without a state directory; -1 on a failure,
+// the old file left as it was).
+bool pcStatePath(const char* name, char* out, size_t size);
+int pcWriteStateFile(const char* name, const void* bytes, size_t length);
 void pcTerminalResized();
 void pcVideoFlushSoon();
 // The terminal cannot show the screen: a notice stands in for it and

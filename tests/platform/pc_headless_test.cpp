@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -193,6 +195,44 @@ TEST_F(HeadlessPc, AdapterFollowsWhatTheTerminalCanShow) {
     pcDetectAdapter(&a);
     EXPECT_EQ(a.adapterClass, pcAdapterCga);
     EXPECT_FALSE(a.glyphCapable);
+}
+
+// The hand-off files are written whole or not at all: a failed write
+// keeps the last good file, says so, and takes stuffed keys back.
+TEST_F(HeadlessPc, HandOffFilesThatCannotBeWrittenSaySoAndKeepTheOldOnes) {
+    char dir[] = "/tmp/vesk-pc-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string state = dir;
+    pcPowerOff();
+    setenv("VESK_PC", dir, 1);
+    char error[200];
+    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0) << error;
+    const uint16_t keys[4] = {0x0024, 0x007A, 0x0071, 0x1C0D};
+    ASSERT_EQ(pcStuffKeys(keys, 4), 0);
+    ASSERT_EQ(pcWriteLaunchToken(true), 0);
+    std::ifstream token(state + "/launch");
+    int pid = 0;
+    std::string verb;
+    token >> pid >> verb;
+    EXPECT_EQ(pid, static_cast<int>(getpid()));
+    EXPECT_EQ(verb, "run");
+    // A directory where the new file would go: every write fails.
+    ASSERT_EQ(mkdir((state + "/keybuf.new").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((state + "/launch.new").c_str(), 0755), 0);
+    const uint16_t other[2] = {0x0061, 0x1C0D};
+    EXPECT_EQ(pcStuffKeys(other, 2), -1);
+    EXPECT_EQ(pcKeysWaiting(), 0) << "the keys are not left for this program";
+    EXPECT_EQ(pcWriteLaunchToken(false), -1);
+    struct stat st;
+    ASSERT_EQ(stat((state + "/keybuf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8) << "the last stuffed keys stay whole";
+    std::ifstream kept(state + "/launch");
+    kept >> pid >> verb;
+    EXPECT_EQ(verb, "run");
+    pcPowerOff();
+    unsetenv("VESK_PC");
+    std::string cmd = "rm -rf '" + state + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
 TEST_F(HeadlessPc, StuffedKeysOutliveTheProgram) {
