@@ -13,6 +13,9 @@ struct ConsoleProfile {
     bool glyphPatches;
     bool rightButton;
     bool captureDosScreen;
+    // A 24-row terminal shows the 25-line mode as 24 rows (everything the
+    // program places goes by ScreenRows); else it gets the size notice.
+    bool shortScreen;
 };
 
 extern const ConsoleProfile desktopConsole;

@@ -156,6 +156,12 @@ int desktopMain(int argc, const char* const* argv) {
         std::fputs("Insufficient memory to run Vesk\n", stderr);
         return 1;
     }
+    // A second desktop would overwrite the first one's windows and entries
+    // when it ends: it stops before it takes the terminal.
+    if (holdConfiguration() != 0) {
+        std::fputs("Vesk is already running in this home directory\n", stderr);
+        return 2;
+    }
     if (startConsole(desktopConsole, error, sizeof error) != 0) {
         std::fprintf(stderr, "vesk: %s\n", error);
         return 2;

@@ -38,6 +38,7 @@ enum DosError : int {
     dosErrNotReady = 21,
     dosErrWriteFault = 29,
     dosErrReadFault = 30,
+    dosErrLockViolation = 33,
     dosErrDiskFull = 39,          // reported by write as a short count too
     dosErrFileExists = 80,
 };
@@ -162,6 +163,12 @@ int dosClose(int handle);                                                      /
 int dosCopyHandles(int from, int to, uint64_t count, uint64_t* done);
 int dosGetFileTime(int handle, uint16_t* date, uint16_t* time);  // 5700h
 int dosSetFileTime(int handle, uint16_t date, uint16_t time);    // 5701h
+// 5Ch (lock), for the whole file: an advisory lock that every program of
+// this PC asks for the same way, held until the handle is closed or the
+// program ends (also by a crash: a dead program never holds it). Fails
+// with dosErrLockViolation while another open of the file holds it;
+// never waits. A device handle cannot be locked (dosErrInvalidFunction).
+int dosLockFile(int handle);
 
 // --- replacing a file's content -----------------------------------------
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -380,4 +381,15 @@ bool dosSameHandles(int a, int b) {
     struct stat two;
     if (fstat(first->fd, &one) != 0 || fstat(second->fd, &two) != 0) return false;
     return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+int dosLockFile(int handle) {
+    Handle* h = handleAt(handle);
+    if (!h) return dosErrInvalidHandle;
+    if (h->kind != handleFile) return dosErrInvalidFunction;
+    // flock belongs to the open file, not the process: the handles that
+    // open and close the same file meanwhile leave it alone.
+    if (flock(h->fd, LOCK_EX | LOCK_NB) == 0) return dosOk;
+    if (errno == EWOULDBLOCK) return dosErrLockViolation;
+    return dosErrorFromErrno(errno, dosErrAccessDenied);
 }

@@ -29,7 +29,7 @@ bool pcKeyAvailable() {
 }
 
 uint16_t pcReadKeystroke() {
-    while (pc.keyCount == 0) pcIdle(18);
+    while (pc.keyCount == 0) pcIdle(pcIdleUntilInput);
     uint16_t k = pc.keys[pc.keyHead];
     pc.keyHead = (pc.keyHead + 1) % pcKeyBufferSize;
     pc.keyCount--;

@@ -52,6 +52,49 @@ TEST_F(HeadlessPc, VirtualTimeRunsTheTickHandlerOncePerTick) {
     pcSetTickHandler(nullptr);
 }
 
+// The 25-line mode on 24 rows only for the programs that take it; the
+// taller modes fall back to 25 lines, and to 24 below that.
+TEST(FittingRows, WhatEachTerminalHeightShows) {
+    struct Case {
+        int wanted, terminal;
+        bool shortScreen;
+        int rows;
+    } cases[] = {{25, 25, true, 25}, {25, 60, true, 25}, {25, 24, true, 24}, {25, 20, true, 24},
+                 {25, 24, false, 25}, {50, 50, true, 50},  {50, 49, true, 25}, {50, 30, true, 25},
+                 {50, 24, true, 24},  {50, 24, false, 25}, {43, 43, true, 43}, {43, 42, true, 25}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pcFittingRows(c.wanted, c.terminal, c.shortScreen), c.rows)
+            << c.wanted << " lines on " << c.terminal << " rows" << (c.shortScreen ? "" : " (no short screen)");
+}
+
+int demandedTicks = 0;
+int demand() { return demandedTicks; }
+
+// A waiting PC lets time pass up to the tick the handler names, and no
+// further: a long wait is as many steps as the handler has work.
+TEST_F(HeadlessPc, AWaitEndsAtTheDemandedTick) {
+    ticksSeen = 0;
+    pcSetTickHandler(countTick);
+    pcSetTickDemand(demand);
+    struct Case {
+        int demanded;
+        int passed;
+    } cases[] = {{5, 5}, {1, 1}, {18, 18}, {0, 18}, {40, 18}};  // none, or far off: the headless step of 18
+    for (const Case& c : cases) {
+        demandedTicks = c.demanded;
+        uint32_t before = pcTickCount();
+        pcIdle(pcIdleUntilInput);
+        EXPECT_EQ(pcTickCount() - before, static_cast<uint32_t>(c.passed)) << c.demanded;
+    }
+    // A bounded wait still ends at its own end.
+    demandedTicks = 10;
+    uint32_t before = pcTickCount();
+    pcIdle(3);
+    EXPECT_EQ(pcTickCount() - before, 3u);
+    pcSetTickDemand(nullptr);
+    pcSetTickHandler(nullptr);
+}
+
 TEST_F(HeadlessPc, MouseReportsReachTheHandlerInPixelsAndMickeys) {
     static int lastCondition = 0, lastX = 0, lastY = 0;
     pcMouseReset();
