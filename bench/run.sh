@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-release}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vesk vcom vesk_bench_terminal vesk_bench_vcom vesk_bench_render vesk_bench_shell vesk_bench_editor
+cmake --build "$build" --target vesk vcom vesk_bench_terminal vesk_bench_vcom vesk_bench_launch vesk_bench_render vesk_bench_shell vesk_bench_editor
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -22,6 +22,9 @@ trap 'rm -f "$out"' EXIT
 echo
 echo "== vesk_bench_vcom"
 "$build/bench/vesk_bench_vcom"
+echo
+echo "== vesk_bench_launch"
+"$build/bench/vesk_bench_launch"
 echo
 echo "== vesk_bench_shell"
 "$build/bench/vesk_bench_shell"

@@ -1,11 +1,11 @@
 // vesk_bench_terminal: the desktop through an 80x25 pseudo-terminal, as a
 // user has it after accepting the sample configuration: start-up, the
 // restart after a program ("vesk -"), bytes and key-to-screen latency per
-// key, and the round trip of launching a short command from a menu window
-// and coming back. Midnight Commander is measured in the same run for
-// comparison (start-up, keys, a command from its command line), and a
-// byte-echoing program gives the floor. Prints one line per figure;
-// asserts nothing.
+// key, the round trip of launching a short command from a menu window and
+// coming back, and how often it wakes while left alone. Midnight Commander
+// is measured in the same run for comparison (start-up, keys, a command
+// from its command line, idle wake-ups), and a byte-echoing program gives
+// the floor. Prints one line per figure; asserts nothing.
 #include <unistd.h>
 
 #include <cstdio>
@@ -68,6 +68,8 @@ void usage() {
         "  --key-runs N         passes over the key list (default 20)\n"
         "  --floor-runs N       echo round trips (default 1000)\n"
         "  --quiet-ms N         pause that ends a frame (default 50)\n"
+        "  --idle-samples N     idle measurements per program (default 5)\n"
+        "  --idle-ms N          length of each (default 2000)\n"
         "  --only floor|mc|vesk run one group\n",
         VESK_DEFAULT_DESKTOP, VESK_DEFAULT_VCOM);
 }
@@ -89,6 +91,8 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--key-runs") o.settings.key_runs = std::atoi(v);
         else if (a == "--floor-runs") o.settings.floor_runs = std::atoi(v);
         else if (a == "--quiet-ms") o.settings.quiet_ms = std::atoi(v);
+        else if (a == "--idle-samples") o.settings.idle_samples = std::atoi(v);
+        else if (a == "--idle-ms") o.settings.idle_ms = std::atoi(v);
         else if (a == "--only") o.only = v;
         else return usage(), false;
     }
@@ -140,10 +144,14 @@ std::function<bool()> file_grows(const std::string& path) {
     };
 }
 
-void run_target(const Target& t, const Settings& set, bool keys, bool roundtrip) {
+// Median idle wake-ups per second of each program measured, -1 unmeasured.
+double idle_wakeups_mc = -1, idle_wakeups_vesk = -1;
+
+void run_target(const Target& t, const Settings& set, bool keys, bool roundtrip, double* idle = nullptr) {
     if (!vesk::bench::measure_startup(t, set)) return;
     if (keys && !t.keys.empty()) vesk::bench::measure_keys(t, set);
     if (roundtrip) vesk::bench::measure_roundtrip(t, set);
+    if (idle != nullptr && !vesk::bench::measure_idle(t, set, idle)) *idle = -1;
 }
 
 }  // namespace
@@ -184,7 +192,7 @@ int main(int argc, char** argv) {
             };
             mc.ready = [](const Screen& s) { return s.row_text(s.rows() - 1).find("Quit") != std::string::npos; };
             mc.keys = o.mc_keys;
-            run_target(mc, o.settings, true, false);
+            run_target(mc, o.settings, true, false, &idle_wakeups_mc);
             // A command typed on its command line, run, and the panels back.
             vesk::bench::measure_cycle(mc, o.settings, {"echo x>>ran.txt", "Enter", file_grows(work + "/ran.txt")});
         }
@@ -224,9 +232,19 @@ int main(int argc, char** argv) {
             // Enter on the selected entry: $zq.bat, vcom, the command,
             // $vesk.bat, "vesk -" and its first frame.
             vesk::bench::measure_cycle(vesk, o.settings, {"", "Enter", file_grows(h.root + "/ran.txt")});
+            // Left alone with the sample desktop up.
+            if (!vesk::bench::measure_idle(vesk, o.settings, &idle_wakeups_vesk)) idle_wakeups_vesk = -1;
             // Last: the keys change which window is in front.
             vesk::bench::measure_keys(vesk, o.settings);
         }
+    }
+    if (idle_wakeups_mc >= 0 && idle_wakeups_vesk >= 0) {
+        // mc sleeps until input and draws no clock; the desktop wakes for
+        // its clock's seconds. The ratio needs a peer that wakes at all.
+        if (idle_wakeups_mc > 0)
+            std::printf("idle_wakeups_ratio vesk/mc median=%.2f n=1\n", idle_wakeups_vesk / idle_wakeups_mc);
+        else
+            std::printf("idle_wakeups_excess vesk-mc median=%.2f n=1\n", idle_wakeups_vesk - idle_wakeups_mc);
     }
     return 0;
 }

@@ -176,6 +176,11 @@ int runDialogForm(DialogForm* form, int helpTopic);
 void showDialog(int form);
 void showDialogForm(DialogForm* form);
 
+// After the screen was set anew (the terminal now shows other rows) and
+// the program redrew what lies under them: the forms running now are
+// centred afresh and drawn again.
+void redrawRunningDialogs();
+
 // After running or showing a form that keeps the screen: lets the mouse
 // go everywhere again, hides the cursor and releases the form's bindings;
 // the caller redraws what lies under the form.
@@ -215,3 +220,6 @@ const char* listDisplayedText(const char* line, int lineLength, int* displayedLe
 void listUp(ListPosition* list, int count);
 void listDown(ListPosition* list, int count);
 void listGoTo(ListPosition* list, int index);
+// Moves the lines shown by `rows` (negative: up), as far as there are
+// lines; the selection moves along only as far as it must to stay shown.
+void listScroll(ListPosition* list, int rows);

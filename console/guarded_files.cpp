@@ -62,20 +62,21 @@ int guardedOpenWrite(const char* path, int flags, int permissions) {
     return -1;
 }
 
-int guardedOpenCopyDestination(const char* path, const char* source) {
+int guardedOpenCopyDestination(const char* path, const char* source, bool* created) {
+    *created = false;
     if (guardRefuses(path, true) || guardRefuses(source, true)) return -1;
     int handle;
+    // Usually the name is new: create first, open only when it is taken.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int rc = dosOpen(path, dosOpenWrite, &handle);
+        int rc = dosCreateCopyOf(path, source, 0, &handle);
         if (rc == dosOk) {
-            if (prepareOpened(handle, fileTruncate)) return handle;
-            dosClose(handle);
-            return -1;
+            *created = true;
+            return handle;
         }
-        if (rc != dosErrFileNotFound) return -1;
-        rc = dosCreateCopyOf(path, source, 0, &handle);
-        if (rc == dosOk) return handle;
         if (rc != dosErrFileExists) return -1;
+        rc = dosOpen(path, dosOpenWrite, &handle);
+        if (rc == dosOk) return handle;
+        if (rc != dosErrFileNotFound) return -1;
     }
     return -1;
 }
@@ -110,3 +111,8 @@ int guardedReplaceBegin(const char* path, uint32_t size) {
 int guardedReplaceCommit(int handle) { return dosReplaceCommit(handle) == dosOk ? 0 : -1; }
 
 void guardedReplaceAbandon(int handle) { dosReplaceAbandon(handle); }
+
+bool guardedIsProgramFile(const char* path) {
+    if (guardRefuses(path, true)) return false;
+    return dosIsExecutableFile(path);
+}

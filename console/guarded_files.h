@@ -59,11 +59,12 @@ int guardedOpenRead(const char* path, int flags);
 // read-only or a directory fails. The handle, or -1.
 int guardedOpenWrite(const char* path, int flags, int permissions);
 
-// Opens the destination of a copy of `source` for writing: an existing
-// file is cut to nothing, a missing one is created (writable) under the
-// source's host name when it takes the source's DOS name. Both paths are
-// checked. The handle, or -1.
-int guardedOpenCopyDestination(const char* path, const char* source);
+// Opens the destination of a copy of `source` for writing: a missing one
+// is created (writable) under the source's host name when it takes the
+// source's DOS name (*created true); an existing one is opened as it is,
+// for the caller to check and cut. Both paths are checked. The handle,
+// or -1.
+int guardedOpenCopyDestination(const char* path, const char* source, bool* created);
 
 // Deletes one file (no wildcards): 0 or -1.
 int guardedDelete(const char* path);
@@ -84,3 +85,6 @@ int guardedRename(const char* oldPath, const char* newPath);
 int guardedReplaceBegin(const char* path, uint32_t size);
 int guardedReplaceCommit(int handle);
 void guardedReplaceAbandon(int handle);
+
+// A regular file its owner may execute: a program by any name.
+bool guardedIsProgramFile(const char* path);

@@ -20,7 +20,12 @@ ninja -C "$build"
 cmake -S tests/win/probe -B "$build/tests-win" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 ninja -C "$build/tests-win"
+cmake -S tests/winsetup/server -B "$build/tests-winsetup" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+ninja -C "$build/tests-winsetup"
 echo "test-windows: built in $(( $(date +%s) - start )) s"
 
 python3 tests/win/run_tests.py --build "$build" --probe "$build/tests-win/vprobe.exe" \
     --screenshot "$build/wvesk.png" "$@"
+python3 tests/winsetup/run_tests.py --build "$build" --probe "$build/tests-win/vprobe.exe" \
+    --server "$build/tests-winsetup/progman.exe" "$@"

@@ -36,4 +36,6 @@ shuffled build-asan
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 bash tools/test-windows.sh
+# Both worlds are built now: the diskettes can be laid out.
+ninja -C build distribution
 echo "All tests passed."

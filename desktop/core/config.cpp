@@ -82,10 +82,62 @@ void writeOrDie(const void* buffer, int length, int32_t offset) {
 
 }  // namespace
 
-void configurationPath(char* out, int size) {
+namespace {
+
+void homeFilePath(const char* name, char* out, int size) {
     size_t n = std::strlen(HomeDirectory);
     const char* separator = (n > 0 && HomeDirectory[n - 1] == '\\') ? "" : "\\";
-    std::snprintf(out, static_cast<size_t>(size), "%s%svesk.cfg", HomeDirectory, separator);
+    std::snprintf(out, static_cast<size_t>(size), "%s%s%s", HomeDirectory, separator, name);
+}
+
+}  // namespace
+
+void configurationPath(char* out, int size) { homeFilePath("vesk.cfg", out, size); }
+
+int backupConfiguration() {
+    char from[dosMaxPath + 16], to[dosMaxPath + 16];
+    configurationPath(from, sizeof from);
+    homeFilePath("vesk.bak", to, sizeof to);
+    int in = guardedOpenRead(from, fileRead | fileBinary);
+    if (in < 0) return -1;
+    int out = guardedOpenWrite(to, fileWrite | fileCreate | fileTruncate | fileBinary, filePermitReadWrite);
+    if (out < 0) {
+        dosClose(in);
+        return -1;
+    }
+    int result = 0;
+    uint8_t buffer[4096];
+    for (;;) {
+        uint32_t got = 0, done = 0;
+        if (dosRead(in, buffer, sizeof buffer, &got) != 0) {
+            result = -1;
+            break;
+        }
+        if (got == 0) break;
+        if (dosWrite(out, buffer, got, &done) != 0 || done != got) {
+            result = -1;
+            break;
+        }
+    }
+    dosClose(in);
+    if (dosClose(out) != 0) result = -1;
+    return result;
+}
+
+int holdConfiguration() {
+    char path[dosMaxPath + 16];
+    configurationPath(path, sizeof path);
+    int handle = guardedOpenRead(path, fileReadWrite | fileBinary);
+    if (handle < 0) handle = guardedOpenRead(path, fileRead | fileBinary);  // a read-only file still locks
+    if (handle < 0) handle = guardedOpenWrite(path, fileReadWrite | fileCreate | fileBinary, filePermitReadWrite);
+    if (handle < 0) return 0;
+    int result = dosLockFile(handle);
+    if (result == dosErrLockViolation) {
+        dosClose(handle);
+        return -1;
+    }
+    // The handle stays open, holding the lock, until the program ends.
+    return 0;
 }
 
 void configurationFatal() {
@@ -127,6 +179,10 @@ void saveSettingsAndWindows() {
     Settings->viewportTop = static_cast<int16_t>(ViewportTop);
     writeOrDie(Settings, settingsBlockSize, settingsOffset);
     writeOrDie(WindowTable, windowTableBlockSize, windowTableOffset);
+    // Without a usable file yet (an exit or hang-up before the first
+    // start's question was answered) the two blocks alone would read as a
+    // damaged file next time: the empty entry table makes it whole.
+    if (ConfigState == 0) writeOrDie(EntryTable, entryTableBlockSize, entryTableOffset);
 }
 
 void saveSettings() { writeOrDie(Settings, settingsBlockSize, settingsOffset); }

@@ -35,5 +35,16 @@ int32_t freeDefinitionSpace(int length);
 // The home directory's vesk.cfg as a DOS path.
 void configurationPath(char* out, int size);
 
+// Copies vesk.cfg as it is to vesk.bak in the home directory, replacing
+// an older one (before a repair changes the file). 0, or -1 when the copy
+// could not be made whole.
+int backupConfiguration();
+
+// One desktop per home directory: holds a lock on vesk.cfg (created empty
+// when missing, which loads as no file) for the rest of the run. 0 when
+// this desktop may go on (the lock is held, or no file could be opened to
+// hold one), -1 while another desktop holds it. Touches no file then.
+int holdConfiguration();
+
 // A failed write, or a failed read once loaded: the end of the program.
 [[noreturn]] void configurationFatal();

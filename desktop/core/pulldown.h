@@ -63,6 +63,9 @@ int openSubmenu(int submenu, int parent);
 // Closes every open menu and puts back the screen under them.
 void closeMenus();
 bool anyMenuOpen();
+// After the screen was set anew and the desktop redrawn under it: the
+// menus open now are drawn again, the new screen saved under them.
+void redrawOpenMenus();
 // The bar menu whose title holds the column strictly inside it, or -1.
 int barMenuAt(int column);
 

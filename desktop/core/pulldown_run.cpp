@@ -167,6 +167,13 @@ int runMenu(int* menu, bool topLevel) {
 
 bool anyMenuOpen() { return nesting > 0; }
 
+void redrawOpenMenus() {
+    if (nesting == 0) return;
+    saveVisible();
+    restoreFirst = false;
+    drawOpenMenus();
+}
+
 int barMenuAt(int column) {
     for (int m = 0; m < 4; m++) {
         const PullDownMenu& p = PullDownMenus[m];

@@ -55,6 +55,10 @@ struct WindowKindModule {
     // coordinates (column, row from the client area's top-left cell).
     void (*mousePress)(int column, int row) = nullptr;
     void (*mouseRelease)(int column, int row) = nullptr;
+    // The wheel turned over the window in slot (focused or not, not an
+    // icon): scroll what it shows by `rows` (negative: up). Null: the
+    // wheel scrolls the desktop instead.
+    void (*mouseWheel)(int slot, int rows) = nullptr;
     // Tab with the kind focused: true when the kind takes it, and it then
     // gets keyCtrlTab (0x9400) as a key; false moves to the next window.
     // The kind may ask the user here ("What do you wish to do?").

@@ -69,6 +69,9 @@ void createWindow(int slot, const char* title, int kind, int lockFlag) {
     w.height = static_cast<int16_t>(ScreenRows / 2);
     w.inUse = 1;
     bringToFront(slot);
+    // Placed by its id, a new window may lie far down the desktop: it is
+    // scrolled into view, so the user sees what was made.
+    ensureVisible();
     saveWindows();
 }
 

@@ -72,12 +72,26 @@ int copyWithoutMessage(const char* source, const char* destination) {
     DosFindData found;
     if (guardedFindFirst(source, &found, everyEntry) != 0) return messageCannotOpenSource;
     uint8_t attributes = found.attr;
-    // Opening the destination would cut the source to nothing.
-    if (dosSameFile(source, destination)) return messageCopyOntoItself;
     int from = guardedOpenRead(source, fileRead | fileBinary);
     if (from < 0) return messageCannotOpenSource;
-    int to = guardedOpenCopyDestination(destination, source);
+    bool created = false;
+    int to = guardedOpenCopyDestination(destination, source, &created);
     if (to < 0) {
+        dosClose(from);
+        // A read-only source reached under another name is no destination.
+        return dosSameFile(source, destination) ? messageCopyOntoItself : messageCannotOpenDestination;
+    }
+    // Cutting the destination would cut the source to nothing when they
+    // are one file (another drive letter, an alias, a link).
+    if (!created && dosSameHandles(from, to)) {
+        dosClose(to);
+        dosClose(from);
+        return messageCopyOntoItself;
+    }
+    int64_t start = 0;
+    uint32_t none = 0;
+    if (!created && (dosSeek(to, 0, dosSeekSet, &start) != dosOk || dosWrite(to, "", 0, &none) != dosOk)) {
+        dosClose(to);
         dosClose(from);
         return messageCannotOpenDestination;
     }
@@ -93,7 +107,9 @@ int copyWithoutMessage(const char* source, const char* destination) {
         guardedDelete(destination);  // nothing half copied stays behind
         return code;
     }
-    guardedSetAttributes(destination, attributes & settableAttributes);
+    // A new file already shows what most files have: archive alone.
+    uint8_t wanted = attributes & settableAttributes;
+    if (!created || wanted != dosAttrArchive) guardedSetAttributes(destination, wanted);
     return 0;
 }
 

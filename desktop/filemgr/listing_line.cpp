@@ -1,6 +1,5 @@
 #include "desktop/filemgr/listing_line.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,30 +26,45 @@ void putName(const char* name, char* line) {
     for (column = extensionColumn; *p && column < extensionColumn + 3; ++p) line[column++] = *p;
 }
 
+// Right-aligned decimal digits of value in [at, at + width); no room is
+// checked (the callers' widths hold their values).
+void putNumber(char* line, int at, int width, long value, char pad) {
+    for (int i = at + width - 1; i >= at; --i) {
+        line[i] = value > 0 || i == at + width - 1 ? static_cast<char>('0' + value % 10) : pad;
+        value /= 10;
+    }
+}
+
 // "%9ld  " as the line's layout has it; a size of ten digits takes one of
 // the two blanks, so the columns after it stay where they are.
 void putSize(const DosFindData& found, char* line) {
-    char text[24];
+    std::memset(line + sizeColumn, ' ', sizeWidth);
     if (found.attr & dosAttrDirectory) {
-        std::snprintf(text, sizeof text, "%-11s", "<DIR>");
-    } else {
-        long size = static_cast<long>(found.size & 0x7FFFFFFFu);
-        int length = std::snprintf(text, sizeof text, "%9ld  ", size);
-        if (length > sizeWidth) std::snprintf(text, sizeof text, "%10ld ", size);
+        std::memcpy(line + sizeColumn, "<DIR>", 5);
+        return;
     }
-    std::memcpy(line + sizeColumn, text, sizeWidth);
+    long size = static_cast<long>(found.size & 0x7FFFFFFFu);
+    if (size > 999999999) putNumber(line, sizeColumn, 10, size, ' ');
+    else putNumber(line, sizeColumn, 9, size, ' ');
 }
 
+// "%.2d-%.2d-%.2d  %2d:%.2d%c  ": month, day, year, a 12-hour clock.
 void putDateAndTime(const DosFindData& found, char* line) {
     uint16_t date = found.date;
     uint16_t time = found.time;
     int hours = dosTimeHours(time);
     int shownHours = hours % 12 == 0 ? 12 : hours % 12;
-    char text[40];
-    std::snprintf(text, sizeof text, "%.2d-%.2d-%.2d  %2d:%.2d%c  ", dosDateMonth(date) % 100,
-                  dosDateDay(date) % 100, (dosDateYear(date) - 1900) % 100, shownHours % 100,
-                  dosTimeMinutes(time) % 100, hours < 12 ? 'a' : 'p');
-    std::memcpy(line + dateColumn, text, flagsColumn - dateColumn);
+    char* at = line + dateColumn;
+    std::memset(at, ' ', 18);
+    at[2] = '-';
+    at[5] = '-';
+    at[12] = ':';
+    putNumber(at, 0, 2, dosDateMonth(date) % 100, '0');
+    putNumber(at, 3, 2, dosDateDay(date) % 100, '0');
+    putNumber(at, 6, 2, (dosDateYear(date) - 1900) % 100, '0');
+    putNumber(at, 10, 2, shownHours, ' ');
+    putNumber(at, 13, 2, dosTimeMinutes(time) % 100, '0');
+    at[15] = hours < 12 ? 'a' : 'p';
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
+#include "desktop/core/desktop_state.h"
 #include "desktop/core/pulldown.h"
+#include "desktop/filemgr/file_list.h"
 
 #include <cstdint>
 
@@ -29,6 +31,8 @@ int commandSortOrder(int) {
     int key = PullDownMenus[menuSortKey].selection;
     int order = PullDownMenus[menuSortOrder].selection;
     Settings->fileSortMode = static_cast<int16_t>(order * 4 + key);
+    resortFiles();
+    RedrawLevel = redrawAll;
     return 1;
 }
 

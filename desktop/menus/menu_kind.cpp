@@ -21,6 +21,7 @@ const WindowKindModule MenuWindowKind = {
     .start = recountEntries,
     .handleKey = menuWindowKey,
     .mouseRelease = menuWindowRelease,
+    .mouseWheel = menuWindowWheel,
     .drawContent = drawMenuWindow,
     .relayout = menuWindowKeepSelectionVisible,
     .helpTopics = menuWindowHelpTopics,

@@ -1,5 +1,6 @@
 #include "desktop/menus/menu_window.h"
 
+#include "console/dialog.h"
 #include "console/schemes.h"
 #include "console/screen.h"
 #include "console/scroll_bar.h"
@@ -106,6 +107,15 @@ void menuWindowKey(KeyCode key) {
         if (key > ' ' && key < 0x100) hotLetter(w, static_cast<char>(key));
         return;
     }
+}
+
+void menuWindowWheel(int slot, int rows) {
+    WindowRecord& w = WindowTable[slot];
+    ListPosition list = {w.kindWord1, w.kindWord2, w.kindWord3, visibleRows(w)};
+    listScroll(&list, rows);
+    w.kindWord1 = static_cast<int16_t>(list.selected);
+    w.kindWord2 = static_cast<int16_t>(list.firstVisible);
+    RedrawLevel = slot == 0 ? redrawFocusedWindow : redrawAll;
 }
 
 void menuWindowRelease(int a, int b) {

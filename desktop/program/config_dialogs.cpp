@@ -36,6 +36,8 @@ void repairConfiguration() {
     // What was out of range has been repaired in memory by the load; Yes
     // stores it.
     if (askYesNo("Vesk.cfg is damaged, fix it?") == 1) {
+        // The damaged file as it was, for whoever can still use its entries.
+        bool kept = backupConfiguration() == 0;
         if (ConfigDamage & damagedEntries) {
             for (int s = 0; s < windowSlots; s++) {
                 WindowRecord& w = WindowTable[s];
@@ -48,13 +50,14 @@ void repairConfiguration() {
         saveEntries();
         ConfigDamage = 0;
         ConfigState = 1;
-        showMessage(messageConfigRepaired);
+        showMessageWithNote(messageConfigRepaired,
+                            kept ? "The damaged file was kept as vesk.bak" : "The damaged file could not be kept as vesk.bak");
         return;
     }
     stopConsole();
     std::fputs("Cannot continue, please restore or delete vesk.cfg", stdout);
     std::fflush(stdout);
-    writeClosingBatch();
+    handOffClosingBatch();
     std::exit(0);
 }
 

@@ -32,7 +32,7 @@ void exitDesktop() {
     stopConsole();
     writeRestartBatch();
     if (ReturnMode) {
-        writeClosingBatch();
+        handOffClosingBatch();
         int shell = -1;
         for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++)
             if (WindowTable[s].kind == kindDosShell) shell = s;

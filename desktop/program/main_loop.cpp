@@ -60,6 +60,12 @@ void dispatchKey(KeyCode key) {
     case keyMouseLeftReleased:
         handleMouseRelease();
         return;
+    case keyMouseWheelUp:
+        handleMouseWheel(-wheelRows);
+        return;
+    case keyMouseWheelDown:
+        handleMouseWheel(wheelRows);
+        return;
     case keyMouseRightPressed:
     case keyF1:
         runItemAsKey(HelpItem);

@@ -23,6 +23,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,39 @@ int homeDirectoryFrom(const char* veskSetting, const char* programPath, char* ou
     copyText(out, outSize, programPath, maxProgramPath);
     char* slash = std::strrchr(out, '\\');
     if (slash != nullptr) *slash = 0;
+    return 0;
+}
+
+int checkHomeDirectory(const char* veskSetting, char* error, size_t errorSize) {
+    if (veskSetting == nullptr) return 0;
+    char dosName[dosMaxPath + 1];
+    const char* home = veskSetting;
+    if (veskSetting[0] == '/') {
+        if (dosFromHostPath(veskSetting, dosName, sizeof dosName) != 0) {
+            std::snprintf(error, errorSize, "VESK: \"%.200s\" is on no DOS drive", veskSetting);
+            return -1;
+        }
+        home = dosName;
+    }
+    // A cut path would be some other directory.
+    if (std::strlen(home) > maxVeskSetting) {
+        std::snprintf(error, errorSize, "VESK: \"%.200s\" is longer than %d characters", veskSetting,
+                      static_cast<int>(maxVeskSetting));
+        return -1;
+    }
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(home[0])));
+    if (home[0] != 0 && home[1] == ':' && (letter < 'A' || letter > 'Z' || !dosDriveExists(letter - 'A'))) {
+        std::snprintf(error, errorSize, "VESK: \"%.200s\" is on no DOS drive", veskSetting);
+        return -1;
+    }
+    // A missing directory is the launch's message 24; a file or a device
+    // can never hold the desktop's files.
+    uint8_t attributes = 0;
+    bool exists = dosGetAttributes(home, &attributes) == 0;
+    if (dosIsDeviceName(home) || (exists && (attributes & dosAttrDirectory) == 0)) {
+        std::snprintf(error, errorSize, "VESK: \"%.200s\" is not a directory", veskSetting);
+        return -1;
+    }
     return 0;
 }
 
@@ -102,13 +136,17 @@ int desktopMain(int argc, const char* const* argv) {
     }
     // Wherever the program ends, the interpreter that started it continues
     // in the directory it left.
-    std::atexit(dosPublishCurrentDirectories);
+    std::atexit([] { dosPublishCurrentDirectories(); });
     ReturnMode = static_cast<int16_t>(returnModeFrom(argc, argv));
     char programPath[dosMaxPath + 1] = "";
     const char* vesk = dosGetEnv("VESK");
     // Naming the program's own directory reads every directory on its
     // way; only needed without VESK.
     if (vesk == nullptr) programDosPath(argc > 0 ? argv[0] : "vesk", programPath, sizeof programPath);
+    if (checkHomeDirectory(vesk, error, sizeof error) != 0) {
+        std::fprintf(stderr, "vesk: %s\n", error);
+        return 2;
+    }
     if (homeDirectoryFrom(vesk, programPath, HomeDirectory, sizeof HomeDirectory) != 0) {
         std::fprintf(stderr, "vesk: VESK: \"%s\" is on no DOS drive\n", vesk);
         return 2;
@@ -117,6 +155,12 @@ int desktopMain(int argc, const char* const* argv) {
     if (reserveDesktopMemory() != 0) {
         std::fputs("Insufficient memory to run Vesk\n", stderr);
         return 1;
+    }
+    // A second desktop would overwrite the first one's windows and entries
+    // when it ends: it stops before it takes the terminal.
+    if (holdConfiguration() != 0) {
+        std::fputs("Vesk is already running in this home directory\n", stderr);
+        return 2;
     }
     if (startConsole(desktopConsole, error, sizeof error) != 0) {
         std::fprintf(stderr, "vesk: %s\n", error);

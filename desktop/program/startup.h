@@ -13,5 +13,10 @@ int returnModeFrom(int argc, const char* const* argv);
 // backslash. 0, or -1 when a host path in VESK has no DOS name.
 int homeDirectoryFrom(const char* veskSetting, const char* programPath, char* out, size_t outSize);
 
+// The VESK setting as a home directory: 0 when it is unset or names a
+// directory (or nothing yet); -1 with a one-line message when it is too
+// long, on no drive, or a file or device.
+int checkHomeDirectory(const char* veskSetting, char* error, size_t errorSize);
+
 // The whole program; returns the process exit code.
 int desktopMain(int argc, const char* const* argv);

@@ -1,6 +1,7 @@
 #include "desktop/settings/design.h"
 
 #include "console/console.h"
+#include "console/dialog.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
@@ -117,6 +118,9 @@ void screenFitChanged() {
     relayoutAll();
     RedrawLevel = redrawAll;
     redraw();
+    // A menu or a dialog open meanwhile comes back over the new screen.
+    redrawOpenMenus();
+    redrawRunningDialogs();
 }
 
 void applyDesign(int scheme, int lineMode) {

@@ -38,6 +38,7 @@ enum DosError : int {
     dosErrNotReady = 21,
     dosErrWriteFault = 29,
     dosErrReadFault = 30,
+    dosErrLockViolation = 33,
     dosErrDiskFull = 39,          // reported by write as a short count too
     dosErrFileExists = 80,
 };
@@ -162,6 +163,12 @@ int dosClose(int handle);                                                      /
 int dosCopyHandles(int from, int to, uint64_t count, uint64_t* done);
 int dosGetFileTime(int handle, uint16_t* date, uint16_t* time);  // 5700h
 int dosSetFileTime(int handle, uint16_t date, uint16_t time);    // 5701h
+// 5Ch (lock), for the whole file: an advisory lock that every program of
+// this PC asks for the same way, held until the handle is closed or the
+// program ends (also by a crash: a dead program never holds it). Fails
+// with dosErrLockViolation while another open of the file holds it;
+// never waits. A device handle cannot be locked (dosErrInvalidFunction).
+int dosLockFile(int handle);
 
 // --- replacing a file's content -----------------------------------------
 
@@ -188,6 +195,9 @@ bool dosReplaceIsInPlace(int handle);  // the content goes into the file itself
 
 int dosGetAttributes(const char* path, uint8_t* attrs);  // 4300h
 int dosSetAttributes(const char* path, uint8_t attrs);   // 4301h
+// Ours: a regular file whose owner may execute it, which is a program on
+// this DOS whatever its name (Linux programs have no extensions).
+bool dosIsExecutableFile(const char* path);
 int dosRename(const char* oldPath, const char* newPath); // 56h: same drive only
 int dosDelete(const char* path);                         // 41h: no wildcards
 
@@ -198,6 +208,8 @@ int dosDelete(const char* path);                         // 41h: no wildcards
 // path need not exist yet); whether the last component is a symbolic link
 // on the host (a tree walk never enters one).
 bool dosSameFile(const char* a, const char* b);
+// The same question of two open file handles.
+bool dosSameHandles(int a, int b);
 bool dosPathWithin(const char* path, const char* directory);
 bool dosIsLink(const char* path);
 
@@ -209,13 +221,15 @@ int dosTruename(const char* path, char* out, size_t outSize);
 bool dosIsDeviceName(const char* path);
 
 // Translations between the two worlds, for the launcher, vcom and tests.
+// A device name (NUL, CON) gives the device's host file, unless a host
+// file of that name exists: then that file, so a listed NUL.TXT is itself.
 int dosToHostPath(const char* dosPath, char* out, size_t outSize);
 int dosFromHostPath(const char* hostPath, char* out, size_t outSize);
 
 // Leaves the current drive and every drive's current directory in
-// $VESK_PC/curdir for the command interpreter that started this program
-// (nothing without VESK_PC).
-void dosPublishCurrentDirectories();
+// $VESK_PC/curdir for the command interpreter that started this program:
+// 0; 1 without VESK_PC (nothing to do); -1 when writing failed.
+int dosPublishCurrentDirectories();
 
 // --- date, time, environment, version -----------------------------------
 

@@ -3,8 +3,10 @@
 #include "platform/dos/dos_internal.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@ struct Handle {
     DosDevice device;
     bool archiveMarked;   // the archive bit was set on the first write
     bool timeSet;         // 5701h: keep that time through later writes
+    bool created;         // made (or cut to nothing) by create
     int fd;
     struct timespec writeTime;
 };
@@ -29,13 +32,13 @@ static Handle handles[handleCount];
 void resetHandles() {
     for (int h = 0; h < handleCount; ++h) {
         if (handles[h].kind == handleFile && handles[h].fd >= 0) close(handles[h].fd);
-        handles[h] = Handle{handleFree, 0, deviceNone, false, false, -1, {0, 0}};
+        handles[h] = Handle{handleFree, 0, deviceNone, false, false, false, -1, {0, 0}};
     }
-    handles[0] = Handle{handleHostStream, dosOpenRead, deviceNone, false, false, 0, {0, 0}};
-    handles[1] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, 1, {0, 0}};
-    handles[2] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, 2, {0, 0}};
-    handles[3] = Handle{handleDevice, dosOpenReadWrite, deviceAux, false, false, -1, {0, 0}};
-    handles[4] = Handle{handleDevice, dosOpenReadWrite, devicePrn, false, false, -1, {0, 0}};
+    handles[0] = Handle{handleHostStream, dosOpenRead, deviceNone, false, false, false, 0, {0, 0}};
+    handles[1] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, false, 1, {0, 0}};
+    handles[2] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, false, 2, {0, 0}};
+    handles[3] = Handle{handleDevice, dosOpenReadWrite, deviceAux, false, false, false, -1, {0, 0}};
+    handles[4] = Handle{handleDevice, dosOpenReadWrite, devicePrn, false, false, false, -1, {0, 0}};
 }
 
 static Handle* handleAt(int handle) {
@@ -52,7 +55,7 @@ static int freeHandle() {
 static int openDevice(DosDevice device, uint8_t access, int* handle) {
     int h = freeHandle();
     if (h < 0) return dosErrTooManyOpenFiles;
-    handles[h] = Handle{handleDevice, access, device, false, false, -1, {0, 0}};
+    handles[h] = Handle{handleDevice, access, device, false, false, false, -1, {0, 0}};
     *handle = h;
     return dosOk;
 }
@@ -63,7 +66,7 @@ static int adoptFd(int fd, uint8_t access, int* handle) {
         close(fd);
         return dosErrTooManyOpenFiles;
     }
-    handles[h] = Handle{handleFile, access, deviceNone, false, false, fd, {0, 0}};
+    handles[h] = Handle{handleFile, access, deviceNone, false, false, false, fd, {0, 0}};
     *handle = h;
     return dosOk;
 }
@@ -92,6 +95,31 @@ static void keepSetTime(Handle& h) {
     futimens(h.fd, times);
 }
 
+// A Linux program written from the DOS side (a copy of vesk.exe, say)
+// has to stay a program: a file made by create (or cut to nothing and
+// written anew) that begins as one (ELF,
+// or "#!") gets the execute permission wherever it may be read.
+static void keepProgramRunnable(const Handle& h) {
+    if (!h.created) return;
+    unsigned char head[4];
+    ssize_t n = pread(h.fd, head, sizeof head, 0);
+    if (n < 0) {
+        // A handle opened for writing only: read through a second look.
+        char self[64];
+        snprintf(self, sizeof self, "/proc/self/fd/%d", h.fd);
+        int reader = open(self, O_RDONLY | O_CLOEXEC);
+        if (reader < 0) return;
+        n = pread(reader, head, sizeof head, 0);
+        close(reader);
+    }
+    bool program = (n == 4 && memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
+    struct stat st;
+    if (!program || fstat(h.fd, &st) != 0) return;
+    mode_t mode = st.st_mode & 07777;
+    mode_t runnable = mode | ((mode & 0444) >> 2);
+    if (runnable != mode) fchmod(h.fd, runnable);
+}
+
 static void noteCreated(const Resolved& resolved) {
     char parent[hostPathSize];
     memcpy(parent, resolved.host, resolved.parentLength);
@@ -106,7 +134,8 @@ static int createFile(const char* path, uint8_t attrs, bool mustBeNew, const cha
     if (rc != dosOk) return rc;
     if (model) {
         Resolved original;
-        if (resolveDosPath(model, resolveDevices, &original) == dosOk) keepModelHostName(resolved, original);
+        if (resolveDosPath(model, resolveDevices | resolveNoStat, &original) == dosOk)
+            keepModelHostName(resolved, original);
     }
     if (resolved.device != deviceNone) {
         if (mustBeNew) return dosErrFileExists;
@@ -139,7 +168,10 @@ static int createFile(const char* path, uint8_t attrs, bool mustBeNew, const cha
         if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & 07777 & ~S_IWUSR);
     }
     rc = adoptFd(fd, dosOpenReadWrite, handle);
-    if (rc == dosOk) handles[*handle].archiveMarked = true;
+    if (rc == dosOk) {
+        handles[*handle].archiveMarked = true;
+        handles[*handle].created = true;
+    }
     return rc;
 }
 
@@ -228,6 +260,8 @@ int dosWrite(int handle, const void* buffer, uint32_t count, uint32_t* done) {
         if (h->kind != handleFile) return dosOk;
         off_t here = lseek(h->fd, 0, SEEK_CUR);
         if (here < 0 || ftruncate(h->fd, here) != 0) return dosErrAccessDenied;
+        // Cut to nothing, the file is written anew, as after a create.
+        if (here == 0) h->created = true;
         keepSetTime(*h);
         return dosOk;
     }
@@ -267,12 +301,13 @@ int dosClose(int handle) {
     if (!h) return dosErrInvalidHandle;
     int rc = dosOk;
     if (h->kind == handleFile) {
-        keepSetTime(*h);
-        // Some file systems report a write they could not complete only
-        // here (a full disk over the network, an I/O error).
+        keepProgramRunnable(*h);
+        // A time set with 5701h is in place already: every write after it
+        // put it back. Some file systems report a write they could not
+        // complete only here (a full disk over the network, an I/O error).
         if (close(h->fd) != 0 && errno != EINTR) rc = dosErrWriteFault;
     }
-    *h = Handle{handleFree, 0, deviceNone, false, false, -1, {0, 0}};
+    *h = Handle{handleFree, 0, deviceNone, false, false, false, -1, {0, 0}};
     return rc;
 }
 
@@ -336,4 +371,25 @@ int dosSetFileTime(int handle, uint16_t date, uint16_t time) {
     h->timeSet = true;
     h->writeTime = when;
     return dosOk;
+}
+
+bool dosSameHandles(int a, int b) {
+    Handle* first = handleAt(a);
+    Handle* second = handleAt(b);
+    if (!first || !second || first->kind != handleFile || second->kind != handleFile) return false;
+    struct stat one;
+    struct stat two;
+    if (fstat(first->fd, &one) != 0 || fstat(second->fd, &two) != 0) return false;
+    return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+int dosLockFile(int handle) {
+    Handle* h = handleAt(handle);
+    if (!h) return dosErrInvalidHandle;
+    if (h->kind != handleFile) return dosErrInvalidFunction;
+    // flock belongs to the open file, not the process: the handles that
+    // open and close the same file meanwhile leave it alone.
+    if (flock(h->fd, LOCK_EX | LOCK_NB) == 0) return dosOk;
+    if (errno == EWOULDBLOCK) return dosErrLockViolation;
+    return dosErrorFromErrno(errno, dosErrAccessDenied);
 }

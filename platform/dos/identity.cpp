@@ -42,6 +42,8 @@ void keepModelHostName(Resolved& target, const Resolved& model) {
     if (target.path.count == 0 || model.path.count == 0) return;
     if (strcmp(target.path.parts[target.path.count - 1], model.path.parts[model.path.count - 1]) != 0) return;
     const char* hostName = strrchr(model.host, '/') + 1;
+    if (strcmp(hostName, target.host + target.parentLength + (target.host[target.parentLength] == '/' ? 1 : 0)) == 0)
+        return;  // the same spelling either way
     char candidate[hostPathSize];
     memcpy(candidate, target.host, target.parentLength);
     candidate[target.parentLength] = 0;

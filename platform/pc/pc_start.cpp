@@ -55,6 +55,7 @@ int pcStart(PcBackend backend, char* error, size_t errorSize) {
     pc.started = true;
     uint8_t erase = backend == pcBackendTerminal ? terminalEraseChar() : 0x7F;
     termInputInit(&pc.decoder, erase, pc.settings.escapeDelayMs);
+    termInputSetEightBit(&pc.decoder, pc.settings.eightBitInput);
     termLookInit(&pc.look, pc.settings.colourMode, pc.settings.ascii);
     termShownReset(&pc.shown);
     pc.shown.cursorStyle = 0;  // the terminal's own cursor until asked otherwise

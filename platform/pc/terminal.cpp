@@ -17,9 +17,16 @@ namespace {
 // What the program switches on, and the exact sequence that switches it
 // off again. modifyOtherKeys level 1 lets Ctrl-Tab and friends through.
 // Every pointer motion is reported (1003): the desktop can follow the
-// mouse with no button held.
-constexpr char enterModes[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h\x1b[>4;1m\x1b[H\x1b[2J";
-constexpr char leaveModes[] = "\x1b[>4m\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// mouse with no button held. An xterm sends Esc before a key typed with
+// Meta or Alt (1036, 1039) instead of setting the character's high bit;
+// those two are saved first and restored at the end (XTSAVE, XTRESTORE),
+// so the user's own choice comes back.
+constexpr char enterModes[] =
+    "\x1b[?1036;1039s\x1b[?1036h\x1b[?1039h"
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h\x1b[>4;1m\x1b[H\x1b[2J";
+constexpr char leaveModes[] =
+    "\x1b[>4m\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l"
+    "\x1b[?1036;1039r";
 
 struct TerminalState {
     bool open;

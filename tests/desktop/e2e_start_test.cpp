@@ -91,12 +91,14 @@ TEST(DesktopStart, FiftyLinesInATallEnoughTerminal) {
 TEST(DesktopStart, ATooSmallTerminalGetsANoticeUntilItGrows) {
     DesktopRun run;
     ASSERT_EQ(run.start(20, 70), 0);
-    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 25", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 24", 5000)));
     run.session.resize(25, 80);
     EXPECT_TRUE(ok(run.waitReady()));
     run.session.resize(30, 100);
     EXPECT_TRUE(ok(run.session.wait_quiet(100, 2000)));
-    EXPECT_EQ(run.row(24).rfind(" Line = 1 ", 0), 0u) << "the screen stays where it was";
+    // Centred: two rows above, ten columns to the left.
+    EXPECT_EQ(run.session.screen().text(26, 10, 10), " Line = 1 ") << run.session.screen().dump();
+    EXPECT_EQ(run.session.screen().text(2, 10, 7), " \xe2\x89\xa1 File");
 }
 
 TEST(DesktopStart, WithoutATerminalItSaysSoAndFails) {

@@ -94,6 +94,8 @@ TEST_F(DosPaths, StartingInsideTooDeepADirectoryTakesTheDeepestThatFits) {
 TEST_F(DosPaths, DosToHost) {
     ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/Sub"));
     ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/Sub/Readme.TXT", ""));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/Sub/nul.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/Sub/con", ""));
     struct Case {
         const char* dos;
         std::string host;  // empty: refused
@@ -106,6 +108,11 @@ TEST_F(DosPaths, DosToHost) {
         {"D:NOTHERE.DAT", d + "/nothere.dat", 0},
         {"Z:\\ETC", "/etc", 0},
         {"NUL", "/dev/null", 0},
+        // A host file of a device's name is that file; the device only
+        // where there is none.
+        {"C:\\SUB\\NUL.TXT", c + "/Sub/nul.txt", 0},
+        {"C:\\SUB\\CON", c + "/Sub/con", 0},
+        {"C:\\SUB\\NUL.DAT", "/dev/null", 0},
         {"C:\\SUB\\PRN", "", dosErrAccessDenied},
         {"C:\\NOSUCH\\FILE.TXT", "", dosErrPathNotFound},
         {"C:\\SUB\\*.TXT", "", dosErrPathNotFound},

@@ -70,9 +70,12 @@ TEST_F(FileOps, CopyKeepsContentsDatesAndAttributes) {
         EXPECT_EQ(readFile(driveD, lower), pattern(k.size)) << k.name;
         DosFindData from = foundOf(source.c_str());
         DosFindData to = foundOf(destination.c_str());
-        EXPECT_EQ(to.date, from.date) << k.name;
-        EXPECT_EQ(to.time, from.time) << k.name;
-        EXPECT_EQ(to.attr, k.attributes) << k.name;
+        // The record is packed: its fields are read by value.
+        uint16_t fromDate = from.date, fromTime = from.time, toDate = to.date, toTime = to.time;
+        uint8_t toAttr = to.attr;
+        EXPECT_EQ(toDate, fromDate) << k.name;
+        EXPECT_EQ(toTime, fromTime) << k.name;
+        EXPECT_EQ(toAttr, k.attributes) << k.name;
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Pool.size[regionScratch], 1) << "the copy buffer goes back to one block";

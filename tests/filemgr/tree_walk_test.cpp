@@ -180,3 +180,17 @@ TEST_F(TreeWalkTest, DeeperThanDosReachesIsLeftAlone) {
     EXPECT_FALSE(exists(driveC, "top/d/near.txt"));
     EXPECT_TRUE(exists(driveC, path + "/bottom.txt")) << "what DOS cannot name stays";
 }
+
+TEST_F(TreeWalkTest, ManyFilesInManyDirectoriesAllArrive) {
+    for (int d = 0; d < 3; d++) makeDirectory(driveC, "big/d" + std::to_string(d));
+    for (int d = 0; d < 3; d++)
+        for (int f = 0; f < 90; f++)
+            makeFile(driveC, "big/d" + std::to_string(d) + "/f" + std::to_string(100 + f) + ".txt", "z");
+    ASSERT_EQ(dosMakeDir("D:\\BIG"), dosOk);
+    startTreeCopy("C:\\BIG", "D:\\BIG");
+    EXPECT_EQ(walk(walkCopy), walkCompleted);
+    for (int d = 0; d < 3; d++) EXPECT_EQ(names(driveD + "/big/d" + std::to_string(d)).size(), 90u) << d;
+    startWalk("C:\\BIG\\");
+    EXPECT_EQ(walk(walkDelete), walkCompleted);
+    EXPECT_TRUE(names(driveC + "/big").empty());
+}

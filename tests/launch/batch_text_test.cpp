@@ -59,6 +59,40 @@ TEST(CommandBatch, LongLinesAreCut) {
     EXPECT_NE(batch.find("\n" + line), std::string::npos) << "127 characters a line";
 }
 
+// A command the batch would cut short is found, whatever line it is on; a
+// line that only echoes or changes directory may be cut as DOS cuts it.
+TEST(CommandBatch, LinesThatWouldBeCutAreFound) {
+    struct TooLongCase {
+        std::string text;
+        const char* comspec;
+        bool found;
+        std::string line;
+    };
+    std::string fits(122, 'x');          // "call " + 122 = 127
+    std::string oneTooMany(123, 'x');    // 128 with "call "
+    std::string piped = "a |" + std::string(110, 'b');  // 113: with "Z:\VCOM.EXE /c " 128
+    std::string removal = "rm -rf C:\\W\\CLIENTS" + std::string(105, ' ') + "\\OLD";
+    const TooLongCase cases[] = {
+        {fits, nullptr, false, ""},
+        {oneTooMany, nullptr, true, oneTooMany},
+        {"dir\n" + oneTooMany + "\nver", nullptr, true, oneTooMany},
+        {std::string(140, 'y'), nullptr, true, std::string(140, 'y')},
+        {piped, "Z:\\VCOM.EXE", true, piped},
+        {piped, nullptr, false, ""},  // without COMSPEC it is called: 118
+        {removal, nullptr, true, removal},
+        {"echo " + std::string(200, 'e'), nullptr, false, ""},
+        {"@ECHO." + std::string(200, 'e'), nullptr, false, ""},
+        {"cd \\" + std::string(200, 'd'), nullptr, false, ""},
+        {"echoes " + std::string(200, 'e'), nullptr, true, "echoes " + std::string(200, 'e')},
+        {"", nullptr, false, ""},
+    };
+    for (const TooLongCase& c : cases) {
+        char line[commandBufferSize] = "";
+        EXPECT_EQ(findLineTooLong(c.text.c_str(), c.comspec, line, sizeof line), c.found) << c.text;
+        EXPECT_EQ(std::string(line), c.line) << c.text;
+    }
+}
+
 TEST(ReplaceToken, EveryOccurrenceIsReplaced) {
     char text[commandBufferSize] = "copy %1 %1.bak";
     replaceToken(text, sizeof text, "%1", "notes.txt");

@@ -45,6 +45,7 @@ elif [ $n -lt 3 ]; then
 else
   printf '@echo off\r\nD:\r\ncd \\\r\n' > '$zq.bat'
 fi
+echo "$$ run" > "$VESK_PC/launch"
 )SH";
 
 TEST(VcomHandoff, DesktopCycleThroughRewrittenBatches) {
@@ -79,7 +80,7 @@ TEST(VcomHandoff, StuffedLinesAfterACommandLineRunAsTyped) {
 
 TEST(VcomHandoff, ScreenImageHoldsWhatProgramsPrinted) {
     VcomTree tree;
-    tree.write("home/main.bat", dosLines("@echo off\necho from echo\nprintf 'line one\\nline two\\n'\n"));
+    tree.write("home/main.bat", dosLines("@echo off\necho from echo\nprintf \"line one\\nline two\\n\"\n"));
     VcomResult r = runVcom({"main.bat"}, tree.environment(), tree.home);
     ASSERT_EQ(r.code, 0) << r.err;
     SavedScreen s = readSavedScreen(tree.pc + "/screen");
@@ -111,7 +112,7 @@ TEST(VcomHandoff, PrivateStateDirectoryWhenNoneIsGiven) {
     std::vector<std::string> env = tree.environment();
     setEnv(env, "VESK_PC", "");
     setEnv(env, "XDG_RUNTIME_DIR", tree.root + "/run");
-    tree.write("home/main.bat", dosLines("@echo off\necho hi\nsh -c 'echo \"$VESK_PC\"; ls \"$VESK_PC\"'\n"));
+    tree.write("home/main.bat", dosLines("@echo off\necho hi\nsh -c \"echo $VESK_PC; ls $VESK_PC\"\n"));
     VcomResult r = runVcom({"main.bat"}, env, tree.home);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.compare(0, tree.root.size() + 16, "hi\n" + tree.root + "/run/vesk-pc-"), 0) << r.out;
@@ -138,7 +139,7 @@ TEST(VcomHandoff, TheNextStartRemovesThePrivateDirectoriesOfKilledInterpreters) 
     // Killed for real: the program kills the interpreter whose directory
     // it was given (its name carries the interpreter's process id).
     tree.write("home/die.bat",
-               dosLines("@echo off\necho before\nsh -c 'p=${VESK_PC##*/vesk-pc-}; kill -KILL ${p%%-*}'\n"));
+               dosLines("@echo off\necho before\nsh -c \"p=${VESK_PC##*/vesk-pc-}; kill -KILL ${p%%-*}\"\n"));
     VcomResult killed = runVcom({"die.bat"}, env, tree.home);
     ASSERT_EQ(killed.code, 128 + SIGKILL) << killed.err;
     auto entries = [&] {

@@ -112,6 +112,7 @@ elif [ $n -lt 4 ]; then
 else
   printf '@echo off\r\nC:\r\ncd \\\r\n' > '$zq.bat'
 fi
+echo "$$ run" > "$VESK_PC/launch"
 )SH",
                true);
     tree.write("home/zq.bat", dosLines("@echo off\nC:\\VESK\\VESK.EXE\n"));
