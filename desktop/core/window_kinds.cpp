@@ -43,3 +43,9 @@ void relayoutSlot(int slot) {
     const WindowKindModule& k = kindModule(WindowTable[slot].kind);
     if (k.relayout) k.relayout(slot);
 }
+
+void tellFrontWindow() {
+    if (!WindowTable[0].inUse) return;
+    const WindowKindModule& k = kindModule(WindowTable[0].kind);
+    if (k.broughtToFront) k.broughtToFront(0);
+}

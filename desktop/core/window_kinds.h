@@ -48,6 +48,10 @@ struct WindowKindModule {
     void (*created)(int slot) = nullptr;
     // The window in slot is about to leave the table.
     void (*deleted)(int slot) = nullptr;
+    // The window has just become slot 0 (brought to the front, the next
+    // window after Tab, a click on it, a new window, the one behind a
+    // removed window); not called while it stays there.
+    void (*broughtToFront)(int slot) = nullptr;
 
     // --- events of the focused window (never an icon) -------------------
     void (*handleKey)(KeyCode key) = nullptr;
@@ -132,3 +136,5 @@ void beforeLaunchDuties();
 void atExitDuties();
 // Tells the kind of the window in slot that its size changed.
 void relayoutSlot(int slot);
+// Tells the kind of the window in slot 0 that it has just come there.
+void tellFrontWindow();
