@@ -28,14 +28,18 @@ void startedWindowKinds() {
         if (kindModule(kind).started) kindModule(kind).started(findWindowOfKind(kind));
 }
 
-void beforeLaunchDuties() {
+int beforeLaunchDuties() {
+    int kept = 1;
     for (int kind = 0; kind < windowKindCount; kind++)
-        if (kindModule(kind).beforeLaunch) kindModule(kind).beforeLaunch();
+        if (kindModule(kind).beforeLaunch && !kindModule(kind).beforeLaunch()) kept = 0;
+    return kept;
 }
 
-void atExitDuties() {
+int atExitDuties() {
+    int kept = 1;
     for (int kind = 0; kind < windowKindCount; kind++)
-        if (kindModule(kind).atExit) kindModule(kind).atExit();
+        if (kindModule(kind).atExit && !kindModule(kind).atExit()) kept = 0;
+    return kept;
 }
 
 void relayoutSlot(int slot) {

@@ -213,8 +213,13 @@ void handOff(int mode, const char* text, const char* directory) {
         showMessageText("Cannot write $vesk.bat in the home directory: nothing was started");
         return;
     }
-    beforeLaunchDuties();
+    int kept = beforeLaunchDuties();
     saveSettingsAndWindows();
+    if (!kept) {
+        // Unsaved work that could not be kept: nothing is started.
+        showMessage(messageSaveError);
+        return;
+    }
     bool direct = dosGetEnv("VESK_PC") == nullptr;
     if (!ReturnMode) {
         const uint16_t keys[4] = {0x0524, 0x2C7A, 0x1071, 0x1C0D};  // "$zq" and Enter
