@@ -18,6 +18,8 @@ int ScreenHeight;
 int ShowCommand;
 int ConfirmMode = ConfirmFull;
 HFONT CourierFont;
+HFONT LongFormFont;
+HFONT LongFormNarrowFont;
 HFONT HelvFont;
 HBRUSH FaceBrush;
 int FileListWidth;
@@ -61,7 +63,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     FrameWindow = CreateFrameWindow();
     if (FrameWindow == nullptr)
         return 0;
-    CourierFont = MakeFont("Courier");
     HelvFont = MakeFont("Helv");
 
     if (CreateMainDialog())
@@ -71,12 +72,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (HandlePaneKey(&message))
+            continue;
         if (MainDialog != nullptr && IsDialogMessageA(MainDialog, &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    DeleteObject(CourierFont);
+    FreeFileListFonts();
     DeleteObject(HelvFont);
     if (FaceBrush != nullptr)
         DeleteObject(FaceBrush);

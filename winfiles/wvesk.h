@@ -39,6 +39,8 @@ extern int ScreenHeight;
 extern int ShowCommand;
 extern int ConfirmMode;
 extern HFONT CourierFont;
+extern HFONT LongFormFont;
+extern HFONT LongFormNarrowFont;
 extern HFONT HelvFont;
 extern HBRUSH FaceBrush;
 extern int FileListWidth;
@@ -68,6 +70,10 @@ void SelectPaneDrive(int pane);
 // navigation.cpp
 void ChooseDrive(void);
 void EnterDirectoryLine(int pane);
+void EnterParent(int pane);
+// Enter on a directory-list line enters it; Backspace in either list of a
+// pane goes to its parent. Returns 1 when the key was taken.
+int HandlePaneKey(const MSG* message);
 int StartInCurrentDirectory(int pane);
 
 // tool_commands.cpp
@@ -79,6 +85,12 @@ void ClearStatusLine(void);
 void SetConfirmMode(int mode);
 void OpenLastSelected(int pane, int mode);
 void FinishProgram(void);
+
+// list_font.cpp
+void MakeFileListFonts(HWND dialog, int listWidth);
+void FreeFileListFonts(void);
+// The short form's Courier, or the long form's font that fits its lines.
+void FitFileListFont(int pane);
 
 // statistics.cpp
 void ShowStatistics(int pane);

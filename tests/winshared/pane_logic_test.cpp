@@ -103,3 +103,28 @@ TEST(Statistics, SelectionTextAndSaturatingSum)
     EXPECT_EQ(INT32_MAX, AddBytes(INT32_MAX - 5, 10));
     EXPECT_EQ(10, AddBytes(10, -1));
 }
+
+TEST(Navigation, ParentOfAListedPath)
+{
+    struct Case {
+        const char* listed;
+        int found;
+        const char* parent;
+    } cases[] = {
+        {"c:\\dos\\util", 1, "c:\\dos"},
+        {"c:\\dos", 1, "c:\\"},
+        {"c:\\", 0, ""},
+        {"c:", 0, ""},
+        {"d:\\a\\b\\c\\", 1, "d:\\a\\b"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        char out[80] = "";
+        EXPECT_EQ(c.found, ParentTarget(c.listed, out, sizeof out)) << c.listed;
+        if (c.found) {
+            EXPECT_STREQ(c.parent, out) << c.listed;
+        }
+    }
+    char small[4];
+    EXPECT_EQ(0, ParentTarget("c:\\dos\\util", small, sizeof small));
+}

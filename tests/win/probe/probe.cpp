@@ -24,6 +24,16 @@
 //   vprobe press CLASS TITLE ID            BM_CLICK a button
 //   vprobe select-all CLASS TITLE ID       select every line of a multiple-
 //                                          selection list, without notice
+//   vprobe resize CLASS TITLE W H          size the window (keeps its place)
+//   vprobe settext CLASS TITLE ID TEXT     set a control's text (WM_SETTEXT)
+//   vprobe focus CLASS TITLE ID            give a control the keyboard focus
+//   vprobe ink CLASS TITLE ID [N]          left and right screen columns of
+//                                          the control's pixels that differ
+//                                          from its background (its top left
+//                                          pixel), or of list line N against
+//                                          the list background; then the
+//                                          right edge of the list's client
+//   vprobe type TEXT                       type the characters of TEXT
 //   vprobe keys KEY...                     type keys: a letter or digit,
 //                                          enter space tab esc up down left
 //                                          right home end, with alt+ ctrl+
@@ -167,7 +177,8 @@ static int KeyCode(const char* name)
         int code;
     } names[] = {{"enter", VK_RETURN}, {"space", VK_SPACE}, {"tab", VK_TAB},   {"esc", VK_ESCAPE},
                  {"up", VK_UP},        {"down", VK_DOWN},   {"left", VK_LEFT}, {"right", VK_RIGHT},
-                 {"home", VK_HOME},    {"end", VK_END},     {"f1", VK_F1},     {"f10", VK_F10}};
+                 {"home", VK_HOME},    {"end", VK_END},     {"f1", VK_F1},     {"f10", VK_F10},
+                 {"backspace", VK_BACK}, {"delete", VK_DELETE}};
     for (const auto& n : names)
         if (_stricmp(n.name, name) == 0)
             return n.code;
@@ -246,6 +257,20 @@ int main(int argc, char** argv)
         EnumWindows(ListTop, 0);
         return 0;
     }
+    if (strcmp(command, "type") == 0 && argc >= 3) {
+        for (const char* c = argv[2]; *c; ++c) {
+            INPUT input[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                input[i].type = INPUT_KEYBOARD;
+                input[i].ki.wScan = (WORD)(unsigned char)*c;
+                input[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+            }
+            SendInput(2, input, sizeof input[0]);
+            Sleep(15);
+        }
+        Sleep(250);
+        return 0;
+    }
     if (strcmp(command, "keys") == 0)
         return TypeKeys(argc - 2, argv + 2);
     if (argc < 4)
@@ -283,6 +308,14 @@ int main(int argc, char** argv)
         if (top == nullptr || argc < 6)
             return Fail("window not found");
         SetWindowPos(top, nullptr, atoi(argv[4]), atoi(argv[5]), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(300);
+        return 0;
+    }
+    if (strcmp(command, "resize") == 0) {
+        HWND top = FindTop(className, title);
+        if (top == nullptr || argc < 6)
+            return Fail("window not found");
+        SetWindowPos(top, nullptr, 0, 0, atoi(argv[4]), atoi(argv[5]), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Sleep(300);
         return 0;
     }
@@ -366,6 +399,57 @@ int main(int argc, char** argv)
         if (SendMessageA(target, CB_SETCURSEL, line, 0) == CB_ERR)
             return Fail("no such line");
         SendMessageA(GetParent(target), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)target);
+        return 0;
+    }
+    if (strcmp(command, "settext") == 0) {
+        if (argc < 6)
+            return Usage();
+        wchar_t wide[1024];
+        MultiByteToWideChar(CP_ACP, 0, argv[5], -1, wide, sizeof wide / sizeof wide[0]);
+        SendMessageW(target, WM_SETTEXT, 0, (LPARAM)wide);
+        return 0;
+    }
+    if (strcmp(command, "focus") == 0) {
+        // Focus belongs to the thread that owns the window: join its input.
+        DWORD thread = GetWindowThreadProcessId(target, nullptr);
+        AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+        SetForegroundWindow(GetAncestor(target, GA_ROOT));
+        SetFocus(target);
+        AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+        Sleep(200);
+        return 0;
+    }
+    if (strcmp(command, "ink") == 0) {
+        // The whole control against its top left pixel, or one list line
+        // against the list's background.
+        RECT r;
+        GetWindowRect(target, &r);
+        HDC screen = GetDC(nullptr);
+        COLORREF background = GetPixel(screen, r.left, r.top);
+        long clientRight = r.right;
+        if (argc > 5) {
+            RECT item;
+            if (SendMessageA(target, LB_GETITEMRECT, atoi(argv[5]), (LPARAM)&item) == LB_ERR)
+                return Fail("no such line");
+            RECT client;
+            GetClientRect(target, &client);
+            POINT corners[2] = {{item.left, item.top}, {client.right, item.bottom}};
+            MapWindowPoints(target, nullptr, corners, 2);
+            r = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+            clientRight = corners[1].x;
+            background = GetSysColor(COLOR_WINDOW);
+        }
+        long left = -1, right = -1;
+        for (long x = r.left; x < r.right; ++x)
+            for (long y = r.top; y < r.bottom; ++y)
+                if (GetPixel(screen, x, y) != background) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                    break;
+                }
+        ReleaseDC(nullptr, screen);
+        printf("%ld %ld %ld\n", left, right, clientRight);
         return 0;
     }
     if (strcmp(command, "select-all") == 0) {
