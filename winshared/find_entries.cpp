@@ -63,3 +63,13 @@ void FindEndEntries(EntryFind* find)
         FindClose(find->handle);
     find->handle = INVALID_HANDLE_VALUE;
 }
+
+const char* FoundName(const EntryFind* find)
+{
+    return find->data.cFileName;
+}
+
+int FoundIsLink(const EntryFind* find)
+{
+    return (find->data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "winshared/file_services.h"
 #include "winshared/listing_logic.h"
 #include "winshared/listing_types.h"
 
@@ -22,18 +23,6 @@ extern HBITMAP DrivePictures[5];
 extern HBITMAP LinePictures[6];
 void LoadListPictures(HINSTANCE instance);
 void FreeListPictures(void);
-
-// Directory enumeration in the manner of DOS find first / find next: 8.3
-// names, DOS attributes, packed local date and time, sizes clamped to 31
-// bits; entries whose attributes the mask does not admit are skipped.
-struct EntryFind {
-    HANDLE handle;
-    unsigned mask;
-    WIN32_FIND_DATAA data;
-};
-int FindFirstEntry(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry);
-int FindNextEntry(EntryFind* find, DirEntry* entry);
-void FindEndEntries(EntryFind* find);
 
 // The process's current drive and directory, with one current directory
 // per drive as DOS keeps them.
