@@ -168,6 +168,12 @@ int RenameName(const char* sourceDirectory, const char* oldName, const char* tar
     if (!JoinPath(sourceDirectory, oldName, source, sizeof source) ||
         !JoinPath(targetDirectory, newName, target, sizeof target))
         return 0;
+    // A rename stays on its drive, also where two drives share a disk.
+    char sourceFull[LongPathSize], targetFull[LongPathSize];
+    if (!CanonicalPath(source, sourceFull, sizeof sourceFull) || !CanonicalPath(target, targetFull, sizeof targetFull))
+        return 0;
+    if ((sourceFull[0] | 0x20) != (targetFull[0] | 0x20) || sourceFull[1] != targetFull[1])
+        return 0;
     return RenameEntry(source, target);
 }
 

@@ -107,6 +107,11 @@ void SelectionStatisticsText(int count, int32_t bytes, char* text, size_t textSi
              (long)bytes);
 }
 
+void CountLineText(int count, int32_t bytes, char* text, size_t textSize)
+{
+    snprintf(text, textSize, "%d files - %7ld Bytes", count, (long)bytes);
+}
+
 int32_t AddBytes(int32_t sum, int64_t size)
 {
     int64_t total = (int64_t)sum + (size > 0 ? size : 0);

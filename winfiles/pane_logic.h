@@ -39,5 +39,7 @@ int SubdirectoryTarget(const char* pathLine, const char* name, char* out, size_t
 
 // The selection part of the statistics box.
 void SelectionStatisticsText(int count, int32_t bytes, char* text, size_t textSize);
+// The count line of the file operation dialogs: "%d files - %7ld Bytes".
+void CountLineText(int count, int32_t bytes, char* text, size_t textSize);
 // Adds a size to a 32-bit byte sum without wrapping.
 int32_t AddBytes(int32_t sum, int64_t size);

@@ -98,9 +98,22 @@ void RunToolCommand(int id)
     case CMD_GRAPHICS_EDITOR:
         OpenLastSelected(ActivePane(), 2);
         break;
+    case CMD_CREATE:
+        RunCreateDialog();
+        break;
+    case CMD_RENAME:
+        RunRenameDialog();
+        break;
+    case CMD_COPY:
+        RunCopyDialog();
+        break;
+    case CMD_MOVE:
+        RunMoveDialog();
+        break;
+    case CMD_DELETE:
+        RunDeleteDialog();
+        break;
     default:
-        // The command line, association and file operation dialogs are
-        // added with their own modules.
         break;
     }
     if (id != CMD_ASSOCIATE)

@@ -96,5 +96,12 @@ void FitFileListFont(int pane);
 void ShowStatistics(int pane);
 void SwitchListForm(int pane);
 
+// The file operation dialogs.
+void RunCreateDialog(void);
+void RunRenameDialog(void);
+void RunCopyDialog(void);
+void RunMoveDialog(void);
+void RunDeleteDialog(void);
+
 // about.cpp
 void RunAboutBox(HWND owner);

@@ -134,6 +134,11 @@ FileHandle OpenForReading(const char* path)
 
 FileHandle CreateForWriting(const char* path)
 {
+    // A read-only file is never overwritten, also where the platform would
+    // let its administrator do it.
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return NoFile;
     HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     return file == INVALID_HANDLE_VALUE ? NoFile : (FileHandle)file;

@@ -38,6 +38,9 @@
 //                                          enter space tab esc up down left
 //                                          right home end, with alt+ ctrl+
 //                                          shift+ in front
+//   vprobe serve                           read commands from standard input,
+//                                          one per line, words separated by
+//                                          tabs; "@@end CODE" after each
 // A CLASS or TITLE of "-" matches any.
 #include <windows.h>
 
@@ -60,9 +63,12 @@ static HWND FindTarget(const char* className, const char* title, int id)
     return id == 0 ? top : GetDlgItem(top, id);
 }
 
+// Set while serving: errors then go to standard output with the result.
+static int serving = 0;
+
 static int Fail(const char* what)
 {
-    fprintf(stderr, "vprobe: %s\n", what);
+    fprintf(serving ? stdout : stderr, serving ? "@@error vprobe: %s\n" : "vprobe: %s\n", what);
     return 1;
 }
 
@@ -244,11 +250,11 @@ static int TypeKeys(int count, char** keys)
 
 static int Usage(void)
 {
-    fprintf(stderr, "vprobe: unknown command or missing arguments\n");
+    fprintf(serving ? stdout : stderr, "%svprobe: unknown command or missing arguments\n", serving ? "@@error " : "");
     return 2;
 }
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
@@ -462,4 +468,39 @@ int main(int argc, char** argv)
         return 0;
     }
     return Usage();
+}
+
+// Serving: one command per line of standard input, its words separated by
+// tabs; after each, a line "@@end CODE". One Wine process for a whole test
+// run instead of one per command.
+static int Serve(void)
+{
+    serving = 1;
+    static char line[8192];
+    while (fgets(line, sizeof line, stdin) != nullptr) {
+        size_t length = strlen(line);
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+            line[--length] = 0;
+        char* words[64];
+        int count = 0;
+        words[count++] = (char*)"vprobe";
+        for (char* word = line; word != nullptr && count < 64;) {
+            char* tab = strchr(word, '\t');
+            if (tab != nullptr)
+                *tab = 0;
+            words[count++] = word;
+            word = tab != nullptr ? tab + 1 : nullptr;
+        }
+        int code = Run(count, words);
+        printf("@@end %d\n", code);
+        fflush(stdout);
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && strcmp(argv[1], "serve") == 0)
+        return Serve();
+    return Run(argc, argv);
 }
