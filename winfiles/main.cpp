@@ -24,15 +24,6 @@ HFONT HelvFont;
 HBRUSH FaceBrush;
 int FileListWidth;
 
-static HFONT MakeFont(const char* face)
-{
-    LOGFONTA font = {};
-    font.lfHeight = 10;
-    font.lfWeight = 400;
-    lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
-    return CreateFontIndirectA(&font);
-}
-
 // The main dialog from its template, owned by the frame. Returns 0 when the
 // template cannot be had or the dialog not be made.
 static int CreateMainDialog(void)
@@ -63,7 +54,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     FrameWindow = CreateFrameWindow();
     if (FrameWindow == nullptr)
         return 0;
-    HelvFont = MakeFont("Helv");
+    HelvFont = MakeDialogFont("Helv");
 
     if (CreateMainDialog())
         ShowWindow(FrameWindow, ShowCommand);

@@ -6,21 +6,9 @@
 // the frame along before the frame has been put behind it.
 static int placing = 0;
 
-INT_PTR DialogColours(HDC dc, HBRUSH brush)
-{
-    SetBkMode(dc, TRANSPARENT);
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    return (INT_PTR)brush;
-}
-
 static void FrameBehindDialog(HWND dialog)
 {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    if (FrameWindow != nullptr)
-        SetWindowPos(FrameWindow, dialog, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+    PlaceFrameBehind(FrameWindow, dialog);
 }
 
 static void SetControlFont(HWND dialog, int id, HFONT font)
@@ -121,7 +109,7 @@ static void Command(HWND dialog, int id, int code)
             ActivateFromClick(pane, 0);
             RebuildSelection(pane);
         } else if (code == LBN_DBLCLK && IsDlgButtonChecked(dialog, Panes[pane].check)) {
-            OpenLastSelected(pane, 0);
+            OpenLastSelected(pane, OpenRun);
         }
     } else if (pane >= 0 && id == Panes[pane].check) {
         if (code == BN_CLICKED)

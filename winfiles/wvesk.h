@@ -56,8 +56,6 @@ HWND CreateFrameWindow(void);
 
 // main_dialog.cpp
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// The colour rule of every dialog: transparent text on the button face.
-INT_PTR DialogColours(HDC dc, HBRUSH brush);
 
 // panes.cpp
 int ActivePane(void);
@@ -95,6 +93,12 @@ void FitFileListFont(int pane);
 // statistics.cpp
 void ShowStatistics(int pane);
 void SwitchListForm(int pane);
+
+// The Command System and Associate dialogs, and their Browse buttons.
+void RunCommandDialog(void);
+void RunAssociateDialog(void);
+// The chosen file's path, as one word of a command line; 0 when none.
+int BrowseForProgram(const char* title, const char* filter, char* chosen, size_t chosenSize);
 
 // The file operation dialogs.
 void RunCreateDialog(void);

@@ -9,6 +9,8 @@
 
 #include "winshared/file_services.h"
 #include "winshared/listing_logic.h"
+#include "winshared/open_logic.h"
+#include "winshared/program_services.h"
 #include "winshared/listing_types.h"
 
 // Which list a line is drawn for.
@@ -49,6 +51,20 @@ void DrawListLine(const DRAWITEMSTRUCT* request, int kind);
 // Height of every owner-drawn list line, fixed at the first request.
 int ListLineHeight(HWND dialog);
 void MeasureListLine(MEASUREITEMSTRUCT* request, HWND dialog);
+
+// The Enter key of an edit field: swallowed, and command EnterKeyCommand
+// posted to the field's parent instead. Restore before the dialog ends.
+#define EnterKeyCommand 104
+void SubclassEnterKey(HWND field);
+void RestoreEnterKey(HWND field);
+
+// The colour rule of every dialog: transparent text on the button face,
+// the background painted with the dialog's button-face brush.
+INT_PTR DialogColours(HDC dc, HBRUSH brush);
+// A font of height 10 and weight 400 of the face.
+HFONT MakeDialogFont(const char* face);
+// Puts the (invisible) frame exactly behind its dialog, at its size.
+void PlaceFrameBehind(HWND frame, HWND dialog);
 
 // Picture buttons: a raised picture and, the next number, a pressed one;
 // while pressed the status line shows the help text.

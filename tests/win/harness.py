@@ -14,6 +14,7 @@ runs as one serving process per session.
 
 import atexit
 import os
+import re
 import select
 import shutil
 import signal
@@ -213,8 +214,9 @@ class WineSession:
 
     # -- programs ---------------------------------------------------------
 
-    def start_program(self, name, cwd_dos):
-        process = subprocess.Popen(["wine", "c:\\vesk\\" + name], cwd=self.host_path(cwd_dos), env=self.env,
+    def start_program(self, name, cwd_dos, env=None):
+        process = subprocess.Popen(["wine", "c:\\vesk\\" + name], cwd=self.host_path(cwd_dos),
+                                   env=dict(self.env, **(env or {})),
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(process)
         return process
@@ -272,6 +274,15 @@ class WineSession:
                             "+repage", path], check=True, timeout=60)
 
 
+_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+
+
+def _unescape(text):
+    """The probe's escapes undone in one pass, so that a backslash before
+    an n stays a backslash and an n."""
+    return re.sub(r"\\(.)", lambda m: _ESCAPES.get(m.group(1), m.group(0)), text)
+
+
 class Window:
     """Reads and operates one top-level window through the probe."""
 
@@ -300,6 +311,9 @@ class Window:
             rows.append((text, int(low), int(high), int(selected)))
         return rows
 
+    def count(self, control):
+        return int(self._probe("count", control))
+
     def texts(self, control):
         return [row[0] for row in self.items(control)]
 
@@ -314,8 +328,7 @@ class Window:
         for line in self._probe("texts").split("\n"):
             if line:
                 ident, _cls, text = line.split("\t", 2)
-                result.setdefault(int(ident), []).append(
-                    text.replace("\\n", "\n").replace("\\t", "\t").replace("\\r", "\r").replace("\\\\", "\\"))
+                result.setdefault(int(ident), []).append(_unescape(text))
         return result
 
     def checked(self, control):
@@ -339,8 +352,11 @@ class Window:
     def command(self, ident):
         self._probe("command", ident)
 
-    def press(self, control):
-        self._probe("press", control)
+    def press(self, control, wait=True):
+        if wait:
+            self._probe("press", control)
+        else:
+            self._probe("press", control, "nowait")
 
     def syscommand(self, code):
         self._probe("syscommand", code)
@@ -352,6 +368,9 @@ class Window:
 
     def move(self, x, y):
         self._probe("move", x, y)
+
+    def focused(self):
+        return int(self._probe("focused"))
 
     def settext(self, control, text):
         self._probe("settext", control, text)

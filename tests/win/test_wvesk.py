@@ -164,6 +164,8 @@ class StartTest(WveskCase):
 
     def test_about_box_from_the_menu_and_done(self):
         # Alt+H opens the Help menu at the right end of the bar, A its item.
+        # Keys go to the active window: the dialog is made so first.
+        session.probe("focus", "#32770", TITLE, UPPER_FILES)
         session.probe("keys", "alt+h", "a")
         about = Window(session, "About Vesk for Windows").wait(10)
         self.assertIn("Vesk for Windows 1.0", [t for ts in about.child_texts().values() for t in ts])

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <ctime>
 
 std::string HostRoot;
@@ -19,15 +20,41 @@ long long HostWriteLimit = -1;
 int HostNoMemory = 0;
 static long long written = 0;
 
+// A part of a path in the case it has on the host; names are found in any
+// case, as under DOS.
+static std::string HostCase(const std::string& folder, const std::string& part)
+{
+    struct stat st;
+    if (lstat((folder + "/" + part).c_str(), &st) == 0)
+        return part;
+    DIR* directory = opendir(folder.c_str());
+    std::string found = part;
+    if (directory == nullptr)
+        return found;
+    while (dirent* d = readdir(directory))
+        if (strcasecmp(d->d_name, part.c_str()) == 0) {
+            found = d->d_name;
+            break;
+        }
+    closedir(directory);
+    return found;
+}
+
 std::string HostPath(const std::string& dosPath)
 {
     if (dosPath.size() < 2 || dosPath[1] != ':')
         return dosPath;
     std::string host = HostRoot + "/" + (char)tolower((unsigned char)dosPath[0]);
-    for (size_t i = 2; i < dosPath.size(); ++i)
-        host += dosPath[i] == '\\' ? '/' : dosPath[i];
-    while (host.size() > HostRoot.size() + 2 && host.back() == '/')
-        host.pop_back();
+    std::string part;
+    for (size_t i = 2; i <= dosPath.size(); ++i) {
+        if (i < dosPath.size() && dosPath[i] != '\\') {
+            part += dosPath[i];
+            continue;
+        }
+        if (!part.empty())
+            host += "/" + HostCase(host, part);
+        part.clear();
+    }
     return host;
 }
 

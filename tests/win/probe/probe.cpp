@@ -9,6 +9,7 @@
 //   vprobe items CLASS TITLE ID            list box or combo box lines:
 //                                          index, low word, high word of the
 //                                          item data, selected, text
+//   vprobe count CLASS TITLE ID            number of lines of a list box
 //   vprobe text CLASS TITLE ID             window text (ID 0: the window)
 //   vprobe texts CLASS TITLE               texts of all child windows
 //   vprobe checked CLASS TITLE ID          button check state
@@ -21,7 +22,8 @@
 //   vprobe syscommand CLASS TITLE CODE     post WM_SYSCOMMAND CODE (decimal)
 //   vprobe state CLASS TITLE               "visible iconic" flags, 0 or 1
 //   vprobe move CLASS TITLE X Y            move the window (keeps its size)
-//   vprobe press CLASS TITLE ID            BM_CLICK a button
+//   vprobe press CLASS TITLE ID [nowait]   BM_CLICK a button (and give the
+//                                          program time to act on it)
 //   vprobe select-all CLASS TITLE ID       select every line of a multiple-
 //                                          selection list, without notice
 //   vprobe resize CLASS TITLE W H          size the window (keeps its place)
@@ -33,6 +35,12 @@
 //                                          pixel), or of list line N against
 //                                          the list background; then the
 //                                          right edge of the list's client
+//   vprobe focused CLASS TITLE             number of the control with the focus
+//   vprobe profile SECTION [KEY]           the section's entries as KEY=VALUE,
+//                                          or one value (WIN.INI, by the
+//                                          profile calls)
+//   vprobe setprofile SECTION KEY [VALUE]  write a profile entry; without a
+//                                          value the key is removed
 //   vprobe type TEXT                       type the characters of TEXT
 //   vprobe keys KEY...                     type keys: a letter or digit,
 //                                          enter space tab esc up down left
@@ -41,7 +49,8 @@
 //   vprobe serve                           read commands from standard input,
 //                                          one per line, words separated by
 //                                          tabs; "@@end CODE" after each
-// A CLASS or TITLE of "-" matches any.
+// A CLASS or TITLE of "-" matches any; a CLASS ending in "+ID" matches
+// only a window that has a control of that number.
 #include <windows.h>
 
 #include <cstdio>
@@ -50,9 +59,41 @@
 
 static const char* NullIfDash(const char* text) { return strcmp(text, "-") == 0 ? nullptr : text; }
 
+struct TopSearch {
+    const char* className;
+    const char* title;
+    int child;
+    HWND found;
+};
+
+static BOOL CALLBACK MatchTop(HWND window, LPARAM data)
+{
+    TopSearch* search = (TopSearch*)data;
+    char className[128], title[256];
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, title, sizeof title);
+    if ((search->className == nullptr || strcmp(className, search->className) == 0) &&
+        (search->title == nullptr || strcmp(title, search->title) == 0) && GetDlgItem(window, search->child)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// CLASS may end with "+ID": the window that has a control of that number,
+// to tell apart two windows of one class and title.
 static HWND FindTop(const char* className, const char* title)
 {
-    return FindWindowA(NullIfDash(className), NullIfDash(title));
+    const char* plus = strchr(className, '+');
+    if (plus == nullptr)
+        return FindWindowA(NullIfDash(className), NullIfDash(title));
+    char name[128];
+    size_t length = (size_t)(plus - className) < sizeof name - 1 ? (size_t)(plus - className) : sizeof name - 1;
+    memcpy(name, className, length);
+    name[length] = 0;
+    TopSearch search = {NullIfDash(name), NullIfDash(title), atoi(plus + 1), nullptr};
+    EnumWindows(MatchTop, (LPARAM)&search);
+    return search.found;
 }
 
 static HWND FindTarget(const char* className, const char* title, int id)
@@ -279,6 +320,25 @@ static int Run(int argc, char** argv)
     }
     if (strcmp(command, "keys") == 0)
         return TypeKeys(argc - 2, argv + 2);
+    if (strcmp(command, "profile") == 0 && argc >= 3) {
+        // Every key of the section, or one key's value.
+        static char values[32768];
+        DWORD length = GetProfileStringA(argv[2], argc > 3 ? argv[3] : nullptr, "\x01", values, sizeof values);
+        if (argc > 3) {
+            if (strcmp(values, "\x01") == 0)
+                return Fail("no such key");
+            printf("%s\n", values);
+            return 0;
+        }
+        for (const char* key = values; key < values + length && *key; key += strlen(key) + 1) {
+            char value[1024];
+            GetProfileStringA(argv[2], key, "", value, sizeof value);
+            printf("%s=%s\n", key, value);
+        }
+        return 0;
+    }
+    if (strcmp(command, "setprofile") == 0 && argc >= 4)
+        return WriteProfileStringA(argv[2], argv[3], argc > 4 ? argv[4] : nullptr) ? 0 : Fail("not written");
     if (argc < 4)
         return Usage();
     const char* className = argv[2];
@@ -325,6 +385,16 @@ static int Run(int argc, char** argv)
         Sleep(300);
         return 0;
     }
+    if (strcmp(command, "focused") == 0) {
+        HWND top = FindTop(className, title);
+        if (top == nullptr)
+            return Fail("window not found");
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info);
+        printf("%d\n", info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0);
+        return 0;
+    }
     if (strcmp(command, "texts") == 0) {
         HWND top = FindTop(className, title);
         if (top == nullptr)
@@ -358,6 +428,10 @@ static int Run(int argc, char** argv)
 
     if (strcmp(command, "items") == 0)
         return ListItems(target);
+    if (strcmp(command, "count") == 0) {
+        printf("%d\n", (int)SendMessageA(target, LB_GETCOUNT, 0, 0));
+        return 0;
+    }
     if (strcmp(command, "text") == 0) {
         char text[4096];
         WindowText(target, text, sizeof text);
@@ -464,7 +538,8 @@ static int Run(int argc, char** argv)
     }
     if (strcmp(command, "press") == 0) {
         PostMessageA(target, BM_CLICK, 0, 0);
-        Sleep(200);
+        if (argc < 6 || strcmp(argv[5], "nowait") != 0)
+            Sleep(200);
         return 0;
     }
     return Usage();
