@@ -81,7 +81,9 @@ int CopyOneFile(CopyWalker* walker, const FindRecord* record, const char* name)
         ReportProblem(walker->report, "Failed to open %s\n", source);
         return 0;
     }
-    FileHandle out = CreateForWriting(target);
+    unsigned attrib = record->entry.attrib & (AttrReadOnly | AttrHidden | AttrSystem | AttrArchive);
+    int replaced;
+    FileHandle out = CreateForWriting(target, attrib, &replaced);
     if (out == NoFile) {
         CloseFile(in);
         ReportProblem(walker->report, "Failed to create %s\n", target);
@@ -106,7 +108,10 @@ int CopyOneFile(CopyWalker* walker, const FindRecord* record, const char* name)
         ReportProblem(walker->report, "Unable to write %s\n", target);
         return 0;
     }
-    SetEntryAttributes(target, record->entry.attrib & (AttrReadOnly | AttrHidden | AttrSystem | AttrArchive));
+    // Hidden, system and archive came with a new file; read-only can only
+    // come now, and a file without any attribute is made so explicitly.
+    if (replaced || (attrib & AttrReadOnly) || attrib == 0)
+        SetEntryAttributes(target, attrib);
     return 1;
 }
 

@@ -45,7 +45,9 @@ static int CopySingleFile(const char* source, const char* target, int move, Walk
         ReportProblem(report, "Not enough memory to copy %s\n", source);
         return 0;
     }
-    FileHandle out = CreateForWriting(target);
+    // A copy at the top takes the attributes it is created with.
+    int replaced;
+    FileHandle out = CreateForWriting(target, 0, &replaced);
     if (out == NoFile) {
         FreeBlock(block);
         CloseFile(in);

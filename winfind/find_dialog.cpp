@@ -95,6 +95,8 @@ void FinishFinder(void)
 {
     StopSearch();
     HWND dialog = FinderDialog;
+    // Gone from the screen at once, whatever taking the windows down costs.
+    ShowWindow(dialog, SW_HIDE);
     RestoreEnterKey(GetDlgItem(dialog, ID_FIND_PATTERN));
     if (FinderFrame != nullptr)
         SendMessageA(FinderFrame, WM_CLOSE, 0, 0);

@@ -51,7 +51,7 @@ int SearchStep(SearchWalker* walker, char* hit, size_t hitSize)
     if (level->phase == 0 || level->phase == 2) {
         char pattern[LongPathSize + 8];
         snprintf(pattern, sizeof pattern, "%s\\*.*", level->directory);
-        more = FindFirstEntry(pattern, AttrDirectory, &level->find, &entry);
+        more = FindFirstName(pattern, AttrDirectory, &level->find, &entry);
         ++level->phase;
     } else {
         more = FindNextEntry(&level->find, &entry);

@@ -26,6 +26,7 @@ constexpr int LongPathSize = 260;
 // Each search keeps its own record, so several can be open at once.
 struct EntryFind {
     unsigned mask;
+    int withTimes; // dates and times wanted (their conversion costs)
 #ifdef _WIN32
     HANDLE handle;
     WIN32_FIND_DATAA data;
@@ -38,6 +39,8 @@ struct EntryFind {
 #endif
 };
 int FindFirstEntry(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry);
+// The same without dates and times (left 0), for searches of names.
+int FindFirstName(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry);
 int FindNextEntry(EntryFind* find, DirEntry* entry);
 void FindEndEntries(EntryFind* find);
 // The entry's own name, which may be longer than its 8.3 name: the name
@@ -78,8 +81,11 @@ int SetEntryAttributes(const char* path, unsigned attrib);
 typedef intptr_t FileHandle;
 constexpr FileHandle NoFile = -1;
 FileHandle OpenForReading(const char* path);
-// Creates or truncates a file for writing, with normal attributes.
-FileHandle CreateForWriting(const char* path);
+// Creates or truncates a file for writing, with the DOS attributes hidden,
+// system and archive of `attrib` (0 for normal ones); a read-only file is
+// never overwritten. `replaced` tells whether a file was there (its
+// attributes may then differ from `attrib`).
+FileHandle CreateForWriting(const char* path, unsigned attrib, int* replaced);
 // Creates a new empty file; fails when anything of that name exists.
 int CreateNewFile(const char* path);
 // Bytes read (0 at the end) or -1 on an error.

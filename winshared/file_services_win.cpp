@@ -132,16 +132,34 @@ FileHandle OpenForReading(const char* path)
     return file == INVALID_HANDLE_VALUE ? NoFile : (FileHandle)file;
 }
 
-FileHandle CreateForWriting(const char* path)
+static DWORD CreationFlags(DWORD attributes)
 {
-    // A read-only file is never overwritten, also where the platform would
-    // let its administrator do it.
-    DWORD attributes = GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    attributes &= FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    return (attributes ? attributes : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_SEQUENTIAL_SCAN;
+}
+
+FileHandle CreateForWriting(const char* path, unsigned attrib, int* replaced)
+{
+    // A new file first: one call where nothing is in the way, the common
+    // case of a copy, and on some platforms far the cheapest.
+    *replaced = 0;
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, CreationFlags(attrib), nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        return (FileHandle)file;
+    if (GetLastError() != ERROR_FILE_EXISTS)
         return NoFile;
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    return file == INVALID_HANDLE_VALUE ? NoFile : (FileHandle)file;
+    // A read-only file is never overwritten, also where the platform would
+    // let its administrator do it. A hidden or system file is replaced
+    // only when asked for with those attributes, so they are asked for.
+    DWORD existing = GetFileAttributesA(path);
+    if (existing == INVALID_FILE_ATTRIBUTES || (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return NoFile;
+    DWORD flags = CreationFlags(attrib | (existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)));
+    file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return NoFile;
+    *replaced = 1;
+    return (FileHandle)file;
 }
 
 int CreateNewFile(const char* path)

@@ -101,8 +101,14 @@ static int FillEntry(EntryFind* find, const char* folder, const char* name, DirE
     return 1;
 }
 
+int FindFirstName(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry)
+{
+    return FindFirstEntry(pattern, mask, find, entry);
+}
+
 int FindFirstEntry(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry)
 {
+    find->withTimes = 1;
     find->mask = mask;
     find->directory = nullptr;
     find->single = 0;
@@ -280,10 +286,11 @@ FileHandle OpenForReading(const char* path)
     return fd < 0 ? NoFile : (FileHandle)fd;
 }
 
-FileHandle CreateForWriting(const char* path)
+FileHandle CreateForWriting(const char* path, unsigned, int* replaced)
 {
     std::string host = HostPath(path);
     struct stat st;
+    *replaced = lstat(host.c_str(), &st) == 0;
     // A read-only file cannot be overwritten under DOS either.
     if (stat(host.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
         return NoFile;

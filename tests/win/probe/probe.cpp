@@ -18,7 +18,7 @@
 //   vprobe click-item CLASS TITLE ID N [double]   click list line N
 //   vprobe choose CLASS TITLE ID N         select combo line N as a user does
 //                                          (selection, then CBN_SELCHANGE)
-//   vprobe command CLASS TITLE ID          post WM_COMMAND ID to the window
+//   vprobe command CLASS TITLE ID [nowait] post WM_COMMAND ID to the window
 //   vprobe syscommand CLASS TITLE CODE     post WM_SYSCOMMAND CODE (decimal)
 //   vprobe state CLASS TITLE               "visible iconic" flags, 0 or 1
 //   vprobe move CLASS TITLE X Y            move the window (keeps its size)
@@ -411,7 +411,8 @@ static int Run(int argc, char** argv)
         if (top == nullptr)
             return Fail("window not found");
         PostMessageA(top, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        Sleep(200);
+        if (argc < 6 || strcmp(argv[5], "nowait") != 0)
+            Sleep(200);
         return 0;
     }
     if (strcmp(command, "syscommand") == 0) {
