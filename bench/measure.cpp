@@ -3,6 +3,8 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "bench/stats.h"
 
@@ -25,6 +27,16 @@ bool start_ready(pty::Session& s, const Target& t, const Settings& set) {
         return false;
     }
     return true;
+}
+
+// The process's voluntary context switches so far: each is a sleep that
+// ended, the wake-ups the program costs the machine. -1 when unreadable.
+long voluntary_switches(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
 }
 
 void stop(pty::Session& s) {
@@ -116,6 +128,67 @@ bool measure_roundtrip(const Target& t, const Settings& set) {
         us.push_back(double(s.first_byte_since_mark_ns() - s.last_send_ns()) / 1e3);
     }
     print_figure("roundtrip_us", t.name, "", us, 1, true);
+    stop(s);
+    return true;
+}
+
+bool measure_cycle(const Target& t, const Settings& set, const Cycle& c) {
+    pty::Session s;
+    if (!start_ready(s, t, set)) return false;
+    std::vector<double> ms;
+    for (int run = 0; run < set.runs; ++run) {
+        s.wait_quiet(set.quiet_ms, 5000);
+        if (!c.typed.empty()) {
+            s.send(c.typed);
+            s.wait_quiet(set.quiet_ms, 5000);
+        }
+        s.mark();
+        if (!s.key(c.key)) {
+            std::printf("failed: %s: %s\n", t.name.c_str(), s.error().c_str());
+            return false;
+        }
+        int64_t sent = s.last_send_ns();
+        pty::Outcome o = s.wait_for([&] { return c.ran(); }, set.ready_timeout_ms, t.name + " to run the command");
+        if (o) o = s.wait_for([&] { return t.ready(s.screen()); }, set.ready_timeout_ms, t.name + " to come back");
+        if (o) o = s.wait_quiet(set.quiet_ms, set.ready_timeout_ms);
+        if (!o) {
+            std::printf("failed: %s did not run the command and come back\n", t.name.c_str());
+            std::fprintf(stderr, "%s\n", o.detail.c_str());
+            return false;
+        }
+        ms.push_back(double(s.last_byte_ns() - sent) / ns_per_ms);
+    }
+    print_figure("cycle_ms", t.name, "", ms, 2);
+    stop(s);
+    return true;
+}
+
+}  // namespace vesk::bench
+
+namespace vesk::bench {
+
+bool measure_idle(const Target& t, const Settings& set, double* wakeups) {
+    pty::Session s;
+    if (!start_ready(s, t, set)) return false;
+    std::vector<double> per_second, bytes_per_second;
+    for (int i = 0; i < set.idle_samples; ++i) {
+        long before = voluntary_switches(s.pid());
+        uint64_t bytes = s.bytes_total();
+        int64_t start = pty::now_ns();
+        // Whatever it writes is read at once, so it never waits on the pty.
+        while (pty::now_ns() - start < int64_t(set.idle_ms) * 1000000) s.pump(50);
+        long after = voluntary_switches(s.pid());
+        double seconds = double(pty::now_ns() - start) / 1e9;
+        if (before < 0 || after < 0) {
+            std::printf("failed: %s: no context switch counts\n", t.name.c_str());
+            return false;
+        }
+        per_second.push_back(double(after - before) / seconds);
+        bytes_per_second.push_back(double(s.bytes_total() - bytes) / seconds);
+    }
+    print_figure("idle_wakeups_s", t.name, "", per_second, 2, true);
+    print_figure("idle_bytes_s", t.name, "", bytes_per_second, 1, true);
+    *wakeups = summarize(per_second).median;
     stop(s);
     return true;
 }

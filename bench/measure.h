@@ -27,6 +27,8 @@ struct Settings {
     int quiet_ms = 50;      // output paused this long: the frame is complete
     int ready_timeout_ms = 10000;
     int key_timeout_ms = 1000;
+    int idle_samples = 5;   // idle measurements per program
+    int idle_ms = 2000;     // each this long
 };
 
 // Prints startup_first_ms (the first run, on fresh directories), startup_ms
@@ -39,5 +41,21 @@ bool measure_keys(const Target& target, const Settings& settings);
 
 // One byte out and back through a program that echoes it.
 bool measure_roundtrip(const Target& target, const Settings& settings);
+
+// Left alone after its first frame: how often the program wakes up
+// (voluntary context switches, each the end of a sleep) and how many
+// bytes it writes, per second, over settings.idle_samples samples of
+// settings.idle_ms each. The median wake-ups per second go to *wakeups.
+bool measure_idle(const Target& target, const Settings& settings, double* wakeups);
+
+// A command run from the program and the program back: `typed` text, then
+// the key that runs it, until `ran` says the command has run and the
+// program's frame is complete again. Prints cycle_ms.
+struct Cycle {
+    std::string typed;  // may be empty
+    std::string key;
+    std::function<bool()> ran;
+};
+bool measure_cycle(const Target& target, const Settings& settings, const Cycle& cycle);
 
 }  // namespace vesk::bench

@@ -1,68 +1,39 @@
 #!/bin/sh
-# Builds the release configuration and runs every benchmark, then prints
-# the figures as a table. Arguments go to vesk_bench_terminal (see --help).
+# Builds the release configuration and runs every benchmark: the desktop
+# and Midnight Commander (mc) through a pseudo-terminal in the same run,
+# the command interpreter's batch cycle, and the in-process drawing. Prints
+# the terminal figures as a table with the desktop's ratios to mc.
+# Arguments go to vesk_bench_terminal (see --help).
 #   BUILD_DIR  build directory (default <repo>/build-release)
+# mc is a peer to compare with, not a dependency: install it to compare
+# (apt-get install mc); without it the desktop's figures stand alone.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-release}
-extra=""
 
-created=no
-[ -d "$build" ] || created=yes
-mkdir -p "$build"
-log=$build/configure.log
-if cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1; then
-    targets="vesk_bench_terminal"
-    # The desktop and the rest are measured when the tree can build them.
-    for t in vesk vcom vesk_bench_vcom vesk_bench_render; do
-        if ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:"; then
-            targets="$targets $t"
-        fi
-    done
-    # shellcheck disable=SC2086 # one word per target
-    cmake --build "$build" --target $targets
-else
-    # An incomplete tree should not stop the comparison figures: build the
-    # driver and the benchmarks on their own.
-    scratch=${TMPDIR:-/tmp}/vesk-bench-scratch
-    mkdir -p "$scratch"
-    cp "$log" "$scratch/top-level-configure.log"
-    if [ "$created" = yes ]; then rm -rf "$build"; fi
-    echo "note: configuring $root failed (see $scratch/top-level-configure.log); building the benchmarks alone" >&2
-    build=$scratch/build
-    cat >"$scratch/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.20)
-project(vesk_bench_alone LANGUAGES C CXX)
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-add_compile_options(-Wall -Wextra)
-enable_testing()
-find_package(GTest REQUIRED)
-include(GoogleTest)
-add_subdirectory($root/tests/driver tests/driver)
-add_subdirectory($root/bench bench)
-CMAKE
-    cmake -S "$scratch" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target vesk_bench_terminal
-    extra="--vesk $root/build/desktop/vesk"
-fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target vesk vcom vesk_bench_terminal vesk_bench_vcom vesk_bench_launch vesk_bench_render vesk_bench_shell vesk_bench_editor
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-# shellcheck disable=SC2086
-"$build/bench/vesk_bench_terminal" $extra "$@" | tee "$out"
+"$build/bench/vesk_bench_terminal" "$@" | tee "$out"
 
-# Other benchmark programs (Google Benchmark) print their own tables.
-for b in "$build"/bench/vesk_bench_*; do
-    case "$(basename "$b")" in
-        vesk_bench_terminal|vesk_bench_echo) continue ;;
-    esac
-    if [ ! -f "$b" ] || [ ! -x "$b" ]; then continue; fi
-    echo
-    echo "== $(basename "$b")"
-    "$b"
-done
+echo
+echo "== vesk_bench_vcom"
+"$build/bench/vesk_bench_vcom"
+echo
+echo "== vesk_bench_launch"
+"$build/bench/vesk_bench_launch"
+echo
+echo "== vesk_bench_shell"
+"$build/bench/vesk_bench_shell"
+echo
+echo "== vesk_bench_editor"
+"$build/bench/vesk_bench_editor"
+echo
+echo "== vesk_bench_render"
+"$build/bench/vesk_bench_render"
 
 echo
 awk '
@@ -79,10 +50,27 @@ awk '
             else more = more " " $i
         }
         rows[++nr] = sprintf("%-18s %-6s %-8s %10s %10s %10s %5s%s", $1, $2, key, med, mn, mx, n, more)
+        # Medians per figure and program; the keys of a program averaged,
+        # but for a lone Esc, which waits VESK_ESCDELAY for a key it may begin.
+        if (med != "-" && n != "0" && key != "Esc") { sum[$1, $2] += med; count[$1, $2]++ }
+    }
+    function ratio(figure, prog, peer, label) {
+        if (!count[figure, prog] || !count[figure, peer]) return
+        a = sum[figure, prog] / count[figure, prog]
+        b = sum[figure, peer] / count[figure, peer]
+        if (b > 0) printf "%-40s %10.3f %10.3f %8.2f\n", label, a, b, a / b
     }
     END {
         printf "%-18s %-6s %-8s %10s %10s %10s %5s\n", "figure", "prog", "key", "median", "min", "max", "n"
         for (i = 1; i <= nr; i++) print rows[i]
         for (i = 1; i <= nn; i++) print notes[i]
+        print ""
+        printf "%-40s %10s %10s %8s\n", "vesk against mc (medians)", "vesk", "mc", "ratio"
+        ratio("startup_ms", "vesk", "mc", "start-up, ms")
+        ratio("startup_ms", "vesk-", "mc", "restart after a program (vesk -), ms")
+        ratio("startup_bytes", "vesk", "mc", "bytes of the first frame")
+        ratio("key_last_byte_ms", "vesk", "mc", "key to last byte, ms (keys but Esc)")
+        ratio("key_bytes", "vesk", "mc", "bytes per key (keys but Esc)")
+        ratio("cycle_ms", "vesk", "mc", "command run and back, ms")
     }
 ' "$out"

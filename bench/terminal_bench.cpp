@@ -1,19 +1,26 @@
-// vesk_bench_terminal: start-up, bytes per key and key-to-screen latency of
-// the desktop through an 80x25 pseudo-terminal, with Midnight Commander for
-// comparison and a byte-echoing program as the floor. Prints one line per
-// figure; asserts nothing.
+// vesk_bench_terminal: the desktop through an 80x25 pseudo-terminal, as a
+// user has it after accepting the sample configuration: start-up, the
+// restart after a program ("vesk -"), bytes and key-to-screen latency per
+// key, the round trip of launching a short command from a menu window and
+// coming back, and how often it wakes while left alone. Midnight Commander
+// is measured in the same run for comparison (start-up, keys, a command
+// from its command line, idle wake-ups), and a byte-echoing program gives
+// the floor. Prints one line per figure; asserts nothing.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "bench/measure.h"
+#include "bench/vesk_home.h"
 #include "tests/driver/launch_env.h"
 
 namespace fs = std::filesystem;
@@ -26,9 +33,10 @@ namespace {
 
 struct Options {
     std::string vesk = VESK_DEFAULT_DESKTOP;
+    std::string vcom = VESK_DEFAULT_VCOM;
     std::string mc = "mc";
     std::string echo = VESK_BENCH_ECHO;
-    std::vector<std::string> vesk_keys{"F10", "Esc"};
+    std::vector<std::string> vesk_keys{"Tab", "Alt-Down", "Alt-Up", "Alt-F", "Esc"};
     std::vector<std::string> mc_keys{"Down", "Up"};
     std::vector<std::string> vesk_env;
     std::string only;
@@ -51,7 +59,8 @@ void usage() {
     std::printf(
         "usage: vesk_bench_terminal [options]\n"
         "  --vesk PATH          desktop binary (default %s)\n"
-        "  --vesk-keys K,K,...  keys to time in the desktop (default F10,Esc)\n"
+        "  --vcom PATH          the command interpreter (default %s)\n"
+        "  --vesk-keys K,K,...  keys to time in the desktop (default Tab,Alt-Down,Alt-Up,Alt-F,Esc)\n"
         "  --vesk-env NAME=VAL  extra environment for the desktop (repeatable)\n"
         "  --mc PATH            Midnight Commander, or 'none' (default mc)\n"
         "  --mc-keys K,K,...    keys to time in mc (default Down,Up)\n"
@@ -59,8 +68,10 @@ void usage() {
         "  --key-runs N         passes over the key list (default 20)\n"
         "  --floor-runs N       echo round trips (default 1000)\n"
         "  --quiet-ms N         pause that ends a frame (default 50)\n"
+        "  --idle-samples N     idle measurements per program (default 5)\n"
+        "  --idle-ms N          length of each (default 2000)\n"
         "  --only floor|mc|vesk run one group\n",
-        VESK_DEFAULT_DESKTOP);
+        VESK_DEFAULT_DESKTOP, VESK_DEFAULT_VCOM);
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -71,6 +82,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--help" || a == "-h") return usage(), false;
         if (!(v = value())) return usage(), false;
         if (a == "--vesk") o.vesk = v;
+        else if (a == "--vcom") o.vcom = v;
         else if (a == "--vesk-keys") o.vesk_keys = split_commas(v);
         else if (a == "--vesk-env") o.vesk_env.push_back(v);
         else if (a == "--mc") o.mc = v;
@@ -79,6 +91,8 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--key-runs") o.settings.key_runs = std::atoi(v);
         else if (a == "--floor-runs") o.settings.floor_runs = std::atoi(v);
         else if (a == "--quiet-ms") o.settings.quiet_ms = std::atoi(v);
+        else if (a == "--idle-samples") o.settings.idle_samples = std::atoi(v);
+        else if (a == "--idle-ms") o.settings.idle_ms = std::atoi(v);
         else if (a == "--only") o.only = v;
         else return usage(), false;
     }
@@ -114,10 +128,30 @@ std::string vesk_clock(const Screen& s) {
     return std::regex_search(bottom, m, clock_re) ? m.str() : std::string();
 }
 
-void run_target(const Target& t, const Settings& set, bool keys, bool roundtrip) {
+// True once each time the file has grown since the last time it said so.
+std::function<bool()> file_grows(const std::string& path) {
+    auto size = [path] {
+        std::error_code ec;
+        uintmax_t n = fs::file_size(path, ec);
+        return ec ? uintmax_t(0) : n;
+    };
+    auto last = std::make_shared<uintmax_t>(size());
+    return [size, last] {
+        uintmax_t now = size();
+        if (now <= *last) return false;
+        *last = now;
+        return true;
+    };
+}
+
+// Median idle wake-ups per second of each program measured, -1 unmeasured.
+double idle_wakeups_mc = -1, idle_wakeups_vesk = -1;
+
+void run_target(const Target& t, const Settings& set, bool keys, bool roundtrip, double* idle = nullptr) {
     if (!vesk::bench::measure_startup(t, set)) return;
     if (keys && !t.keys.empty()) vesk::bench::measure_keys(t, set);
     if (roundtrip) vesk::bench::measure_roundtrip(t, set);
+    if (idle != nullptr && !vesk::bench::measure_idle(t, set, idle)) *idle = -1;
 }
 
 }  // namespace
@@ -158,30 +192,59 @@ int main(int argc, char** argv) {
             };
             mc.ready = [](const Screen& s) { return s.row_text(s.rows() - 1).find("Quit") != std::string::npos; };
             mc.keys = o.mc_keys;
-            run_target(mc, o.settings, true, false);
+            run_target(mc, o.settings, true, false, &idle_wakeups_mc);
+            // A command typed on its command line, run, and the panels back.
+            vesk::bench::measure_cycle(mc, o.settings, {"echo x>>ran.txt", "Enter", file_grows(work + "/ran.txt")});
         }
     }
 
     if (wanted("vesk")) {
-        if (access(o.vesk.c_str(), X_OK) != 0) {
-            std::printf("skipped: %s not found\n", o.vesk.c_str());
+        vesk::bench::VeskHome h{scratch.make("vesk-root"), scratch.make("vesk-home"), "", ""};
+        std::string error;
+        if (access(o.vesk.c_str(), X_OK) != 0 || access(o.vcom.c_str(), X_OK) != 0) {
+            std::printf("skipped: %s or %s not found\n", o.vesk.c_str(), o.vcom.c_str());
+        } else if (!vesk::bench::prepare_vesk_home(o.vesk, o.vcom, h, &error)) {
+            std::printf("failed: vesk: %s\n", error.c_str());
         } else {
-            std::string home = scratch.make("vesk-home"), root = scratch.make("vesk-root");
-            Target vesk;
-            vesk.name = "vesk";
-            vesk.launch = [&, home, root] {
-                Launch l;
-                l.program = o.vesk;
-                l.env = {"VESK=" + root, "HOME=" + home};
-                l.env.insert(l.env.end(), o.vesk_env.begin(), o.vesk_env.end());
-                l.cwd = home;
-                return l;
+            auto desktop = [&](const char* name, std::vector<std::string> args, const std::string& cwd) {
+                Target t;
+                t.name = name;
+                t.launch = [&o, h, args, cwd] {
+                    Launch l;
+                    l.program = h.desktop;
+                    l.args = args;
+                    l.env = vesk::bench::vesk_environment(h);
+                    l.env.insert(l.env.end(), o.vesk_env.begin(), o.vesk_env.end());
+                    l.cwd = cwd;
+                    return l;
+                };
+                t.ready = vesk_ready;
+                t.ticking = vesk_clock;
+                t.keys = o.vesk_keys;
+                return t;
             };
-            vesk.ready = vesk_ready;
-            vesk.ticking = vesk_clock;
-            vesk.keys = o.vesk_keys;
-            run_target(vesk, o.settings, true, false);
+            // Started from a shell in the user's directory, and restarted by
+            // $vesk.bat in its home directory after a program.
+            Target vesk = desktop("vesk", {}, h.home);
+            Target restart = desktop("vesk-", {"-"}, h.root);
+            vesk::bench::measure_startup(vesk, o.settings);
+            vesk::bench::measure_startup(restart, o.settings);
+            // Enter on the selected entry: $zq.bat, vcom, the command,
+            // $vesk.bat, "vesk -" and its first frame.
+            vesk::bench::measure_cycle(vesk, o.settings, {"", "Enter", file_grows(h.root + "/ran.txt")});
+            // Left alone with the sample desktop up.
+            if (!vesk::bench::measure_idle(vesk, o.settings, &idle_wakeups_vesk)) idle_wakeups_vesk = -1;
+            // Last: the keys change which window is in front.
+            vesk::bench::measure_keys(vesk, o.settings);
         }
+    }
+    if (idle_wakeups_mc >= 0 && idle_wakeups_vesk >= 0) {
+        // mc sleeps until input and draws no clock; the desktop wakes for
+        // its clock's seconds. The ratio needs a peer that wakes at all.
+        if (idle_wakeups_mc > 0)
+            std::printf("idle_wakeups_ratio vesk/mc median=%.2f n=1\n", idle_wakeups_vesk / idle_wakeups_mc);
+        else
+            std::printf("idle_wakeups_excess vesk-mc median=%.2f n=1\n", idle_wakeups_vesk - idle_wakeups_mc);
     }
     return 0;
 }

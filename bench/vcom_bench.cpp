@@ -76,6 +76,8 @@ int actDesktop(const char* self) {
         writeFile("$vesk.bat", "@echo off\r\nvesk -\r\n$zq.bat\r\n");
         if (pc != nullptr) writeFile(std::string(pc) + "/keybuf", std::string("$\0z\0q\0\r\0", 8));
     }
+    // The word that this process ended for its batch to run.
+    if (pc != nullptr) writeFile(std::string(pc) + "/launch", std::to_string(getpid()) + " run\n");
     logEvent('D', 'E');
     return 0;
 }

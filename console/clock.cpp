@@ -100,6 +100,15 @@ bool clockTick() {
     return true;
 }
 
+int clockTicksToNextSecond() {
+    // A second is counted on the tick that lifts the accumulator's high
+    // word above 18.
+    constexpr uint32_t threshold = 19u << 16;
+    if (Clock.tickAccumulator >= threshold) return 1;
+    uint32_t missing = threshold - Clock.tickAccumulator;
+    return static_cast<int>((missing + periodsPerTick - 1) / periodsPerTick);
+}
+
 void clockShow() {
     if (!ActiveConsole.clock) return;
     int row = ScreenRows - 1;

@@ -28,6 +28,8 @@ void clockBuildText();
 void clockBuildDateText(int year, int month, int day);
 // One timer tick's worth of clock keeping; true when a second passed.
 bool clockTick();
+// How many ticks from now the next second is counted (1 or more).
+int clockTicksToNextSecond();
 // Writes the clock and date characters into video memory.
 void clockShow();
 // At a key read after midnight: re-reads the date when the day changed.

@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-const ConsoleProfile desktopConsole = {true, true, true, true, true};
-const ConsoleProfile installerConsole = {false, false, false, false, false};
+const ConsoleProfile desktopConsole = {true, true, true, true, true, true};
+const ConsoleProfile installerConsole = {false, false, false, false, false, false};
 
 AdapterInfo Adapter;
 ConsoleProfile ActiveConsole = desktopConsole;
@@ -41,6 +41,7 @@ int startConsole(const ConsoleProfile& profile, char* error, int errorSize) {
     Adapter.startupCursorShape = pcVideoStartupCursorShape();
     clockInit();
     pcSetTickHandler(consoleTick);
+    pcSetTickDemand(consoleTicksWanted);
     std::memset(&Mouse, 0, sizeof Mouse);
     Mouse.windowWidth = screenColumns;
     Mouse.windowHeight = 25;
@@ -49,16 +50,18 @@ int startConsole(const ConsoleProfile& profile, char* error, int errorSize) {
 
 void stopConsole() {
     pcSetTickHandler(nullptr);
+    pcSetTickDemand(nullptr);
     pcMouseReset();
     pcStop();
 }
 
 int setVideoMode(int scheme, bool extended) {
     int rows = 25;
+    bool shortScreen = ActiveConsole.shortScreen;
     if (Adapter.adapterClass == 0 || !Adapter.glyphCapable || !extended) {
-        rows = pcSetVideoMode(25);
+        rows = pcSetVideoMode(25, shortScreen);
     } else {
-        rows = pcSetVideoMode(Adapter.adapterClass == 2 ? 50 : 43);
+        rows = pcSetVideoMode(Adapter.adapterClass == 2 ? 50 : 43, shortScreen);
     }
     ScreenRows = rows;
     if (ViewportTop > shadowRows - 1 - rows) ViewportTop = shadowRows - 1 - rows;
@@ -95,4 +98,4 @@ void restoreDosScreen(int n) {
     pcWriteDosScreen(DosScreenText + first * 80, n - first, n - first);
 }
 
-void stuffKeys(const uint16_t* keystrokes, int count) { pcStuffKeys(keystrokes, count); }
+int stuffKeys(const uint16_t* keystrokes, int count) { return pcStuffKeys(keystrokes, count); }

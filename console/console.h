@@ -13,6 +13,9 @@ struct ConsoleProfile {
     bool glyphPatches;
     bool rightButton;
     bool captureDosScreen;
+    // A 24-row terminal shows the 25-line mode as 24 rows (everything the
+    // program places goes by ScreenRows); else it gets the size notice.
+    bool shortScreen;
 };
 
 extern const ConsoleProfile desktopConsole;
@@ -45,8 +48,10 @@ int setVideoMode(int scheme, bool extended);
 // stopConsole), cursor on the row after them.
 void restoreDosScreen(int n);
 
-// Fills the BIOS keyboard buffer with exactly these keystrokes.
-void stuffKeys(const uint16_t* keystrokes, int count);
+// Fills the BIOS keyboard buffer with exactly these keystrokes, which go
+// out to the next program at once: 0; 1 when no program would read them
+// (no PC state directory); -1 when they could not be written.
+int stuffKeys(const uint16_t* keystrokes, int count);
 
 // Called (from readKey) when the terminal's size changed so that the mode
 // last set should be set again: a taller mode fits now, or no longer fits.

@@ -158,6 +158,13 @@ extern KeyCode DialogEndKey;
 
 // --- running ------------------------------------------------------------
 
+// What a caller binds to a form of the table (title lines, the texts its
+// fields edit or list, the values its check boxes show) is bound for one
+// run or one show only: when it ends, the form is as defined again, so no
+// later run can reach a buffer that is gone. Bind before every run. A form
+// that keeps the screen (the picker's) stays bound across the runs and
+// shows of its caller until endKeptDialog; its fields are the caller's own.
+
 // Runs desktop form n (0..20). Result: the ending field's value - 1, 0 for
 // Esc or an unknown form. helpTopic > 0 enables help on F1 / right button.
 int runDialog(int form, int helpTopic);
@@ -169,10 +176,18 @@ int runDialogForm(DialogForm* form, int helpTopic);
 void showDialog(int form);
 void showDialogForm(DialogForm* form);
 
+// After the screen was set anew (the terminal now shows other rows) and
+// the program redrew what lies under them: the forms running now are
+// centred afresh and drawn again.
+void redrawRunningDialogs();
+
 // After running or showing a form that keeps the screen: lets the mouse
-// go everywhere again and hides the cursor; the caller redraws what lies
-// under the form.
+// go everywhere again, hides the cursor and releases the form's bindings;
+// the caller redraws what lies under the form.
 void endKeptDialog();
+// Puts a form of the table back as defined (a form of the caller's own is
+// left alone).
+void releaseFormBindings(DialogForm* form);
 
 // --- filling in a form ------------------------------------------------------
 
@@ -205,3 +220,6 @@ const char* listDisplayedText(const char* line, int lineLength, int* displayedLe
 void listUp(ListPosition* list, int count);
 void listDown(ListPosition* list, int count);
 void listGoTo(ListPosition* list, int index);
+// Moves the lines shown by `rows` (negative: up), as far as there are
+// lines; the selection moves along only as far as it must to stay shown.
+void listScroll(ListPosition* list, int rows);

@@ -105,20 +105,21 @@ DialogField form10[12] = {
     BUTTON(" Cancel ", 21, 14, 1, nullptr),
 };
 
-// 11..13: passwords.
-TextFieldRecord password = {19, 1, 11, 1, 0, 0, true, nullptr};
+// 11..13: passwords. A field holds one character fewer than its columns
+// (the cursor's cell), so 12 columns take all 11 characters of a password.
+TextFieldRecord password = {19, 1, 12, 1, 0, 0, true, nullptr};
 DialogField form11[3] = {
     TEXT("", 19, 1, 2, password, NEXT(form11, 1)),
     BUTTON(" Okay ", 7, 3, 2, NEXT(form11, 2)),
     BUTTON(" Cancel ", 19, 3, 1, nullptr),
 };
-TextFieldRecord newPassword = {23, 1, 11, 1, 0, 0, true, nullptr};
+TextFieldRecord newPassword = {23, 1, 12, 1, 0, 0, true, nullptr};
 DialogField form12[3] = {
     TEXT("", 23, 1, 2, newPassword, NEXT(form12, 1)),
     BUTTON(" Okay ", 9, 3, 2, NEXT(form12, 2)),
     BUTTON(" Cancel ", 22, 3, 1, nullptr),
 };
-TextFieldRecord repeatedPassword = {26, 1, 11, 1, 0, 0, true, nullptr};
+TextFieldRecord repeatedPassword = {26, 1, 12, 1, 0, 0, true, nullptr};
 DialogField form13[3] = {
     TEXT("", 26, 1, 2, repeatedPassword, NEXT(form13, 1)),
     BUTTON(" Okay ", 10, 3, 2, NEXT(form13, 2)),
@@ -203,6 +204,44 @@ DialogForm DialogForms[dialogFormCount] = {
     {{nullptr}, 0, 0, 30, 7, titlesLeft, 0, nullptr, form19},
     {{"FIND STRING IN FILE"}, 0, 0, 48, 7, titleFirstCentred, 0, nullptr, form20},
 };
+
+namespace {
+
+// The table as defined, taken before anything binds a caller's data to it:
+// the forms and the labels of their fields.
+constexpr int maxFormFields = 16;
+struct FormDefaults {
+    DialogForm forms[dialogFormCount];
+    const char* labels[dialogFormCount][maxFormFields] = {};
+    FormDefaults() {
+        for (int n = 0; n < dialogFormCount; n++) {
+            forms[n] = DialogForms[n];
+            int i = 0;
+            for (DialogField* f = forms[n].first; f != nullptr && i < maxFormFields; f = f->next) labels[n][i++] = f->label;
+        }
+    }
+};
+const FormDefaults formDefaults;
+
+}  // namespace
+
+void releaseFormBindings(DialogForm* form) {
+    for (int n = 0; n < dialogFormCount; n++) {
+        if (form != &DialogForms[n]) continue;
+        const DialogForm& defined = formDefaults.forms[n];
+        for (int line = 0; line <= dialogTitleLines; line++) form->titles[line] = defined.titles[line];
+        int i = 0;
+        for (DialogField* f = defined.first; f != nullptr; f = f->next) {
+            if (i < maxFormFields) f->label = formDefaults.labels[n][i++];
+            if (f->type == fieldText && f->data.text != nullptr) f->data.text->text = nullptr;
+            if (f->type == fieldList && f->data.list != nullptr) f->data.list->text = nullptr;
+            if (f->type == fieldCheckBox && f->data.check != nullptr) f->data.check->value = nullptr;
+        }
+        // A form the caller fills in whole (the picker's) has fields of the
+        // caller's own, which are the caller's to keep or let go.
+        return;
+    }
+}
 
 DialogForm* dialogForm(int form) {
     if (form < 0 || form >= dialogFormCount) return nullptr;

@@ -65,3 +65,6 @@ int nextLine(const char* text, int start, int length, int* nextLength);
 // --- mouse ----------------------------------------------------------------
 
 int mouseRelease(DialogRun* run);
+// A wheel notch: the list under the pointer scrolls (else the focused
+// list), by `rows` (negative: up).
+void mouseWheel(DialogRun* run, int rows);

@@ -115,6 +115,19 @@ void listGoTo(ListPosition* list, int index) {
     if (list->firstVisible < 0) list->firstVisible = 0;
 }
 
+void listScroll(ListPosition* list, int rows) {
+    if (list->lineCount <= 0) return;
+    int shown = list->visibleRows > 0 ? list->visibleRows : 1;
+    int highest = list->lineCount > shown ? list->lineCount - shown : 0;
+    int first = list->firstVisible + rows;
+    if (first > highest) first = highest;
+    if (first < 0) first = 0;
+    list->firstVisible = first;
+    if (list->selected < first) list->selected = first;
+    if (list->selected > first + shown - 1) list->selected = first + shown - 1;
+    if (list->selected > list->lineCount - 1) list->selected = list->lineCount - 1;
+}
+
 void listUp(ListPosition* list, int count) { listGoTo(list, list->selected - count); }
 
 void listDown(ListPosition* list, int count) { listGoTo(list, list->selected + count); }

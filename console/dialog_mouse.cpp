@@ -72,3 +72,20 @@ int mouseRelease(DialogRun* run) {
     }
     return 0;
 }
+
+void mouseWheel(DialogRun* run, int rows) {
+    int column, row;
+    mousePosition(&column, &row);
+    int a = column - run->form->x;
+    int e = row + ViewportTop - run->form->y;
+    ListRecord* target = nullptr;
+    for (DialogField* f = run->form->first; f != nullptr && target == nullptr; f = f->next) {
+        if (f->type != fieldList || f->data.list == nullptr) continue;
+        const ListRecord* list = f->data.list;
+        int width = list->width + (list->scrollBar ? 1 : 0);
+        if (inside(a, e, list->dx, list->dy, width, list->position.visibleRows)) target = f->data.list;
+    }
+    DialogField* current = run->form->current;
+    if (target == nullptr && current != nullptr && current->type == fieldList) target = current->data.list;
+    if (target != nullptr) listScroll(&target->position, rows);
+}

@@ -14,6 +14,12 @@ KeyCode DialogEndKey = 0;
 
 namespace {
 
+// The forms running now, outermost first (runs nest when a hook shows a
+// message), so that a screen set anew can show them again.
+constexpr int maxRunningForms = 8;
+DialogForm* RunningForms[maxRunningForms];
+int runningFormCount = 0;
+
 bool inChain(const DialogForm* form, const DialogField* field) {
     for (const DialogField* f = form->first; f != nullptr; f = f->next)
         if (f == field) return true;
@@ -61,14 +67,7 @@ void sizePickList(DialogForm* form) {
     }
 }
 
-// Editing prepares the text fields (line feed, cursor, capacity); a form
-// only shown leaves the callers' texts as they are.
-void layoutForm(DialogForm* form, bool focusFirst, bool editing) {
-    for (DialogField* f = form->first; f != nullptr; f = f->next) {
-        if (editing && f->type == fieldText && f->data.text != nullptr) prepareTextField(f->data.text);
-        if (f->type == fieldList && f->data.list != nullptr) prepareList(f->data.list);
-    }
-    if (form->flags & formPickList) sizePickList(form);
+void placeForm(DialogForm* form) {
     // A form never outgrows the rows between menu bar and status line, so
     // that its box stays whole and every redraw of it reaches the screen.
     if (form->width > screenColumns) form->width = screenColumns;
@@ -77,7 +76,31 @@ void layoutForm(DialogForm* form, bool focusFirst, bool editing) {
     if (form->height < 2) form->height = 2;
     form->x = static_cast<int16_t>((screenColumns - form->width) / 2);
     form->y = static_cast<int16_t>((ScreenRows - form->height) / 2 + ViewportTop);
+}
+
+// Editing prepares the text fields (line feed, cursor, capacity); a form
+// only shown leaves the callers' texts as they are.
+void layoutForm(DialogForm* form, bool focusFirst, bool editing) {
+    for (DialogField* f = form->first; f != nullptr; f = f->next) {
+        if (editing && f->type == fieldText && f->data.text != nullptr) prepareTextField(f->data.text);
+        if (f->type == fieldList && f->data.list != nullptr) prepareList(f->data.list);
+    }
+    if (form->flags & formPickList) sizePickList(form);
+    placeForm(form);
     if (focusFirst || !inChain(form, form->current)) form->current = form->first;
+}
+
+// A pick list sized for other screen rows: sized again, its choice kept.
+void resizePickList(DialogForm* form) {
+    ListRecord* list = nullptr;
+    for (DialogField* f = form->first; f != nullptr && list == nullptr; f = f->next)
+        if (f->type == fieldList) list = f->data.list;
+    if (list == nullptr) return;
+    int selected = list->position.selected;
+    bool chooseAtOnce = ChooseAtOnce;
+    sizePickList(form);
+    ChooseAtOnce = chooseAtOnce && !list->scrollBar;
+    listGoTo(&list->position, selected);
 }
 
 void confineMouse(const DialogForm* form) {
@@ -143,6 +166,12 @@ int handleKey(DialogRun* run, KeyCode key) {
         return enterKey(run);
     case keyMouseLeftReleased:
         return mouseRelease(run);
+    case keyMouseWheelUp:
+        mouseWheel(run, -wheelRows);
+        return 0;
+    case keyMouseWheelDown:
+        mouseWheel(run, wheelRows);
+        return 0;
     default:
         break;
     }
@@ -209,6 +238,8 @@ int runDialogForm(DialogForm* form, int helpTopic) {
     confineMouse(form);
     drawForm(form);
     if (DialogCallbacks.requestFullRedraw != nullptr) DialogCallbacks.requestFullRedraw();
+    if (runningFormCount < maxRunningForms) RunningForms[runningFormCount] = form;
+    runningFormCount++;
 
     if (form->first == nullptr) {
         DialogEndKey = readKey();
@@ -222,6 +253,7 @@ int runDialogForm(DialogForm* form, int helpTopic) {
         drawForm(form);
     }
 
+    runningFormCount--;
     if (!run.escaped) {
         for (DialogField* f = form->first; f != nullptr; f = f->next)
             if (f->type == fieldText && f->data.text != nullptr) cleanTextField(f->data.text);
@@ -232,6 +264,7 @@ int runDialogForm(DialogForm* form, int helpTopic) {
         restoreCursor();
         restoreVisible();
         copyFullScreen();
+        releaseFormBindings(form);
     }
     return run.escaped ? 0 : run.endValue - 1;
 }
@@ -242,10 +275,25 @@ int runDialog(int form, int helpTopic) {
     return runDialogForm(f, helpTopic);
 }
 
+void redrawRunningDialogs() {
+    int count = runningFormCount < maxRunningForms ? runningFormCount : maxRunningForms;
+    if (count == 0) return;
+    // What the program drew is what lies under the outermost form now.
+    saveVisible();
+    for (int i = 0; i < count; i++) {
+        DialogForm* form = RunningForms[i];
+        if (form->flags & formPickList) resizePickList(form);
+        placeForm(form);
+        drawForm(form);
+    }
+    confineMouse(RunningForms[count - 1]);
+}
+
 void showDialogForm(DialogForm* form) {
     if (form == nullptr) return;
     layoutForm(form, (form->flags & formKeepsScreen) == 0, false);
     drawForm(form);
+    if ((form->flags & formKeepsScreen) == 0) releaseFormBindings(form);
 }
 
 void showDialog(int form) { showDialogForm(dialogForm(form)); }
@@ -253,4 +301,6 @@ void showDialog(int form) { showDialogForm(dialogForm(form)); }
 void endKeptDialog() {
     setMouseWindow(0, 0, screenColumns, ScreenRows);
     hideCursor();
+    for (int n = 0; n < dialogFormCount; n++)
+        if (DialogForms[n].flags & formKeepsScreen) releaseFormBindings(&DialogForms[n]);
 }

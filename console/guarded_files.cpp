@@ -62,6 +62,25 @@ int guardedOpenWrite(const char* path, int flags, int permissions) {
     return -1;
 }
 
+int guardedOpenCopyDestination(const char* path, const char* source, bool* created) {
+    *created = false;
+    if (guardRefuses(path, true) || guardRefuses(source, true)) return -1;
+    int handle;
+    // Usually the name is new: create first, open only when it is taken.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int rc = dosCreateCopyOf(path, source, 0, &handle);
+        if (rc == dosOk) {
+            *created = true;
+            return handle;
+        }
+        if (rc != dosErrFileExists) return -1;
+        rc = dosOpen(path, dosOpenWrite, &handle);
+        if (rc == dosOk) return handle;
+        if (rc != dosErrFileNotFound) return -1;
+    }
+    return -1;
+}
+
 int guardedDelete(const char* path) {
     if (guardRefuses(path, true)) return -1;
     return dosDelete(path) == dosOk ? 0 : -1;
@@ -81,4 +100,19 @@ int guardedSetAttributes(const char* path, uint8_t attributes) {
 int guardedRename(const char* oldPath, const char* newPath) {
     if (guardRefuses(oldPath, true) || guardRefuses(newPath, true)) return -1;
     return dosRename(oldPath, newPath) == dosOk ? 0 : -1;
+}
+
+int guardedReplaceBegin(const char* path, uint32_t size) {
+    if (guardRefuses(path, true)) return -1;
+    int handle;
+    return dosReplaceBegin(path, size, &handle) == dosOk ? handle : -1;
+}
+
+int guardedReplaceCommit(int handle) { return dosReplaceCommit(handle) == dosOk ? 0 : -1; }
+
+void guardedReplaceAbandon(int handle) { dosReplaceAbandon(handle); }
+
+bool guardedIsProgramFile(const char* path) {
+    if (guardRefuses(path, true)) return false;
+    return dosIsExecutableFile(path);
 }

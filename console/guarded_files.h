@@ -59,6 +59,13 @@ int guardedOpenRead(const char* path, int flags);
 // read-only or a directory fails. The handle, or -1.
 int guardedOpenWrite(const char* path, int flags, int permissions);
 
+// Opens the destination of a copy of `source` for writing: a missing one
+// is created (writable) under the source's host name when it takes the
+// source's DOS name (*created true); an existing one is opened as it is,
+// for the caller to check and cut. Both paths are checked. The handle,
+// or -1.
+int guardedOpenCopyDestination(const char* path, const char* source, bool* created);
+
 // Deletes one file (no wildcards): 0 or -1.
 int guardedDelete(const char* path);
 
@@ -69,3 +76,15 @@ int guardedSetAttributes(const char* path, uint8_t attributes);
 
 // Renames or moves within one drive; both names are checked: 0 or -1.
 int guardedRename(const char* oldPath, const char* newPath);
+
+// Replaces the whole content of a file, existing or new, so that an
+// interruption leaves the old content or the new (see dosReplaceBegin).
+// Begin gives a handle to write `size` bytes to, or -1 (a read-only file,
+// a directory, no room); commit makes them the file's content and closes
+// the handle: 0 or -1; abandon closes it and leaves the file as it was.
+int guardedReplaceBegin(const char* path, uint32_t size);
+int guardedReplaceCommit(int handle);
+void guardedReplaceAbandon(int handle);
+
+// A regular file its owner may execute: a program by any name.
+bool guardedIsProgramFile(const char* path);

@@ -54,7 +54,7 @@ void resetMouseEvents() {
     repeatCountdown = 0;
 }
 
-void consoleMouseEvent(uint16_t condition, int, int x, int y) {
+void consoleMouseEvent(uint16_t condition, int buttons, int x, int y) {
     if (condition & pcMouseMoved) {
         // 8 mickeys to a cell, as 8 pixels: the pixel distance is the count.
         Mouse.mickeysY += y - Mouse.pixelY;
@@ -82,6 +82,14 @@ void consoleMouseEvent(uint16_t condition, int, int x, int y) {
         Mouse.pixelY = y;
         queueButton(keyMouseRightPressed);
     }
+    if (condition & pcMouseWheelMoved) {
+        Mouse.pixelX = x;
+        Mouse.pixelY = y;
+        int notches = pcMouseWheelMotion(buttons);
+        // Each notch is an event of its own, so none is lost in a burst.
+        for (int i = 0; i < notches; i++) queueButton(keyMouseWheelDown);
+        for (int i = 0; i > notches; i--) queueButton(keyMouseWheelUp);
+    }
 }
 
 void consoleTick() {
@@ -92,11 +100,24 @@ void consoleTick() {
     if (delayCountdown > 0) delayCountdown--;
     if (ActiveConsole.clock) {
         clockTick();
+        // Midnight: the key read re-reads the date.
+        if (Clock.dateCheck) pcWakeProgram();
         if (!VideoModeChanged) {
             clockBuildText();
             clockShow();
         }
     }
+}
+
+int consoleTicksWanted() {
+    int wanted = 0;
+    auto sooner = [&wanted](int ticks) {
+        if (ticks > 0 && (wanted == 0 || ticks < wanted)) wanted = ticks;
+    };
+    if (Mouse.leftHeld) sooner(repeatCountdown > 0 ? repeatCountdown : 1);
+    if (delayCountdown > 0) sooner(delayCountdown);
+    if (ActiveConsole.clock) sooner(clockTicksToNextSecond());
+    return wanted;
 }
 
 KeyCode readKey() {
@@ -125,7 +146,9 @@ KeyCode readKey() {
             if (scan == 0) continue;  // nothing a program can act on
             return static_cast<KeyCode>(scan << 8);
         }
-        pcIdle(18);
+        // Sleeps until input, or the clock's next second, or whatever
+        // else the tick handler or the screen needs.
+        pcIdle(pcIdleUntilInput);
     }
 }
 
@@ -162,7 +185,7 @@ void mouseFollow() {
 void restartMouse() {
     Mouse.present = pcMouseReset();
     if (Mouse.present) {
-        uint16_t mask = pcMouseMoved | pcMouseLeftPressed | pcMouseLeftReleased;
+        uint16_t mask = pcMouseMoved | pcMouseLeftPressed | pcMouseLeftReleased | pcMouseWheelMoved;
         if (ActiveConsole.rightButton) mask |= pcMouseRightPressed;
         pcMouseSetHandler(mask, consoleMouseEvent);
         applyMouseWindow();

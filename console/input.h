@@ -64,7 +64,13 @@ enum : KeyCode {
     keyMouseLeftPressed = 0x0101,
     keyMouseLeftReleased = 0x0102,
     keyMouseRightPressed = 0x0103,
+    // The wheel, one notch at the pointer's cell (mousePosition).
+    keyMouseWheelUp = 0x0104,
+    keyMouseWheelDown = 0x0105,
 };
+
+// Rows one wheel notch scrolls, wherever it scrolls.
+constexpr int wheelRows = 3;
 
 struct MouseState {
     bool present;
@@ -95,5 +101,8 @@ void beep();
 
 // Installed with the console; exposed for tests.
 void consoleTick();
+// Ticks until the tick handler changes something (the clock's next
+// second, a mouse repeat, the end of a delay); 0 when nothing waits.
+int consoleTicksWanted();
 void consoleMouseEvent(uint16_t condition, int buttons, int x, int y);
 void resetMouseEvents();

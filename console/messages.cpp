@@ -1,5 +1,6 @@
 #include "console/messages.h"
 
+#include "console/copy_text.h"
 #include "console/dialog.h"
 
 #include <cstring>
@@ -48,22 +49,40 @@ const char pressAnyKey[] = "Press any key to continue";
 constexpr int longestLine = 76;
 }  // namespace
 
-void showMessageText(const char* text) {
+namespace {
+
+// The box: one or two lines of text, a blank line, "Press any key".
+void showMessageLines(const char* text, const char* note) {
     char shown[longestLine + 1];
-    std::strncpy(shown, text != nullptr ? text : "", longestLine);
-    shown[longestLine] = 0;
-    int length = static_cast<int>(std::strlen(shown));
-    int widest = length > static_cast<int>(sizeof pressAnyKey) - 1 ? length : static_cast<int>(sizeof pressAnyKey) - 1;
+    char noteShown[longestLine + 1];
+    copyText(shown, text);
+    int widest = static_cast<int>(sizeof pressAnyKey) - 1;
+    if (static_cast<int>(std::strlen(shown)) > widest) widest = static_cast<int>(std::strlen(shown));
+    if (note != nullptr) {
+        copyText(noteShown, note);
+        if (static_cast<int>(std::strlen(noteShown)) > widest) widest = static_cast<int>(std::strlen(noteShown));
+    }
     DialogForm* form = dialogForm(formMessage);
     form->width = static_cast<int16_t>(widest + 4);
-    form->height = 5;
-    setFormTitleLine(form, 0, shown);
-    setFormTitleLine(form, 1, "");
-    setFormTitleLine(form, 2, pressAnyKey);
-    setFormTitleLine(form, 3, nullptr);
+    form->height = static_cast<int16_t>(note != nullptr ? 6 : 5);
+    int line = 0;
+    setFormTitleLine(form, line++, shown);
+    if (note != nullptr) setFormTitleLine(form, line++, noteShown);
+    setFormTitleLine(form, line++, "");
+    setFormTitleLine(form, line++, pressAnyKey);
+    setFormTitleLine(form, line, nullptr);
     runDialogForm(form, 0);
-    // The text lived on this stack frame only.
+    // The texts lived on this stack frame only.
     setFormTitleLine(form, 0, nullptr);
+}
+
+}  // namespace
+
+void showMessageText(const char* text) { showMessageLines(text, nullptr); }
+
+void showMessageWithNote(int code, const char* note) {
+    if (code < 0 || code >= messageCount) return;
+    showMessageLines(MessageTexts[code], note);
 }
 
 void showMessage(int code) {

@@ -47,3 +47,6 @@ extern const char* const MessageTexts[messageCount];
 void showMessage(int code);
 // The same box for any text (at most 76 characters are shown).
 void showMessageText(const char* text);
+// A numbered message with a second line under it that says more (one row
+// taller).
+void showMessageWithNote(int code, const char* note);

@@ -7,3 +7,5 @@ int printerInitialise(int port) { return biosPrinterInit(port) & biosPrinterSele
 int printerWriteCharacter(int port, uint8_t c) {
     return biosPrinterWrite(port, c) & biosPrinterIoError ? -1 : 0;
 }
+
+void printerRelease(int port) { biosPrinterRelease(port); }

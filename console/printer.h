@@ -11,3 +11,7 @@ int printerInitialise(int port);
 // Function 00h: 0 when the character went out, -1 when the status
 // reports an I/O error (bit 08h).
 int printerWriteCharacter(int port, uint8_t c);
+
+// Ends a print job: a sink that is a command (lp) sees the end of its
+// input and prints; the next character opens the port again.
+void printerRelease(int port);

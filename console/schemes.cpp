@@ -71,9 +71,18 @@ const ColourScheme colourSchemes[colourSchemeCount] = {
 
 int CurrentSchemeNumber = 13;
 
-const ColourScheme& currentScheme() { return colourSchemes[CurrentSchemeNumber]; }
+namespace {
+const ColourScheme* OwnScheme = nullptr;
+}
 
-void selectColourScheme(int number) { CurrentSchemeNumber = (number < 0 || number >= colourSchemeCount) ? 13 : number; }
+const ColourScheme& currentScheme() { return OwnScheme != nullptr ? *OwnScheme : colourSchemes[CurrentSchemeNumber]; }
+
+void selectColourScheme(int number) {
+    OwnScheme = nullptr;
+    CurrentSchemeNumber = (number < 0 || number >= colourSchemeCount) ? 13 : number;
+}
+
+void useOwnColourScheme(const ColourScheme* scheme) { OwnScheme = scheme; }
 
 bool schemeDrawsFrameShadows(const ColourScheme& s) { return s.fontMode == fontStandard; }
 

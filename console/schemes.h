@@ -71,6 +71,9 @@ extern const ColourScheme colourSchemes[colourSchemeCount];
 extern int CurrentSchemeNumber;
 const ColourScheme& currentScheme();
 void selectColourScheme(int number);  // outside 0..16 selects 13
+// A program with schemes of its own (the installer) makes one of them
+// current, after setting the video mode; selecting by number leaves it.
+void useOwnColourScheme(const ColourScheme* scheme);
 
 bool schemeDrawsFrameShadows(const ColourScheme& s);
 bool schemeDrawsBoxShadows(const ColourScheme& s);

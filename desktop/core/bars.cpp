@@ -3,8 +3,8 @@
 #include "console/schemes.h"
 #include "console/screen.h"
 #include "desktop/core/desktop_settings.h"
+#include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
-#include "desktop/editor/editor_state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,14 +26,33 @@ constexpr char noWindowTitle[] = "Vesk Desktop 1.0";
 
 }  // namespace
 
+namespace {
+
+// The file a kind shows on the status line (the editor's), if any.
+bool statusFile(char* name, int size, bool* modified) {
+    for (int kind = 0; kind < windowKindCount; kind++) {
+        const WindowKindModule& k = kindModule(kind);
+        if (k.statusFile && k.statusFile(name, size, modified)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void composeStatusText() {
     const char* prefix = Settings->desktopLocked ? "Locked, " : "";
-    if (editorHasFile()) {
-        std::snprintf(StatusText, sizeof StatusText, "%sLine = %d, Edit = %s%c", prefix, ViewportTop + 1,
-                      editorFileName(), editorModified() ? '?' : ' ');
+    char name[statusTextSize + 1];
+    bool modified = false;
+    // Composed in full, then cut to the status line's 40 characters.
+    char text[2 * statusTextSize];
+    if (statusFile(name, sizeof name, &modified)) {
+        std::snprintf(text, sizeof text, "%sLine = %d, Edit = %s%c", prefix, ViewportTop + 1, name, modified ? '?' : ' ');
     } else {
-        std::snprintf(StatusText, sizeof StatusText, "%sLine = %d", prefix, ViewportTop + 1);
+        std::snprintf(text, sizeof text, "%sLine = %d", prefix, ViewportTop + 1);
     }
+    size_t n = strnlen(text, statusTextSize);
+    std::memcpy(StatusText, text, n);
+    StatusText[n] = 0;
 }
 
 void drawMenuBar() {

@@ -3,6 +3,8 @@
 // home directory. The file is written block by block and never shortened.
 #pragma once
 
+#include "desktop/core/entry_records.h"
+
 #include <cstdint>
 
 constexpr int32_t settingsOffset = 0;
@@ -18,7 +20,13 @@ void saveSettingsAndWindows();  // with ViewportTop stored first
 void saveSettings();
 void saveWindows();
 void saveEntries();
+// Reads `length` bytes at `offset`. A length or offset outside a
+// definition's limits, or past the end of the file, fails as a short read.
 void readDefinition(uint8_t* buffer, int length, int32_t offset);
+// Reads a program entry's definition and checks it: its used length, its
+// directory and every text it points to lie inside it. A damaged one is
+// fatal (before the configuration is loaded: an empty definition).
+void readEntryDefinition(EntryDefinition* definition, int length, int32_t offset);
 void writeDefinition(const uint8_t* buffer, int length, int32_t offset);
 // The lowest offset from 24260 in steps of 256 whose `length` bytes
 // overlap no definition of an entry in use.
@@ -27,12 +35,16 @@ int32_t freeDefinitionSpace(int length);
 // The home directory's vesk.cfg as a DOS path.
 void configurationPath(char* out, int size);
 
+// Copies vesk.cfg as it is to vesk.bak in the home directory, replacing
+// an older one (before a repair changes the file). 0, or -1 when the copy
+// could not be made whole.
+int backupConfiguration();
+
+// One desktop per home directory: holds a lock on vesk.cfg (created empty
+// when missing, which loads as no file) for the rest of the run. 0 when
+// this desktop may go on (the lock is held, or no file could be opened to
+// hold one), -1 while another desktop holds it. Touches no file then.
+int holdConfiguration();
+
 // A failed write, or a failed read once loaded: the end of the program.
 [[noreturn]] void configurationFatal();
-
-// Start-up with a damaged file (ConfigState -1) or without one (0).
-void repairConfiguration();
-void offerSampleConfiguration();
-
-// "Configuration" in the Layout menu.
-void desktopOptions();

@@ -37,3 +37,8 @@ extern uint8_t* EntryTableBlock;
 extern uint8_t* EntryDefinitionBlock;
 extern uint8_t* SecondDefinitionBlock;
 extern uint8_t* CalculatorBlock;
+
+// Reserves the six fixed blocks, in that order, and the block pool from
+// far memory, and binds the records that live in them. 0, or -1 when
+// memory is insufficient.
+int reserveDesktopMemory();

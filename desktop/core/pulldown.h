@@ -8,10 +8,13 @@
 // (close every menu), or for a submenu opener the submenu's result mod 2.
 using MenuCommand = int (*)(int menu);
 
+// An item whose work is not there (yet, or in this state) is disabled:
+// it is drawn dimmed and neither Enter, its hot letter nor a click runs it.
 struct MenuItem {
     const char* text;
     char hotLetter;  // lower case
     MenuCommand command;
+    bool enabled = true;
 };
 
 struct PullDownMenu {
@@ -60,16 +63,11 @@ int openSubmenu(int submenu, int parent);
 // Closes every open menu and puts back the screen under them.
 void closeMenus();
 bool anyMenuOpen();
+// After the screen was set anew and the desktop redrawn under it: the
+// menus open now are drawn again, the new screen saved under them.
+void redrawOpenMenus();
 // The bar menu whose title holds the column strictly inside it, or -1.
 int barMenuAt(int column);
 
 // Sets a submenu's item list (built by whoever opens it).
 void setMenuItems(int menu, const MenuItem* items, int count, int selection);
-
-// Fills the File and Layout menus for the focused window and lock state.
-void prepareFileMenu();
-void prepareLayoutMenu();
-// The menus whose items never change, set once at start-up.
-void installFixedMenus();
-// The Verify item names what choosing it does.
-void prepareVerifyMenu();

@@ -1,11 +1,11 @@
+#include "console/console.h"
 #include "console/input.h"
 #include "console/schemes.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
+#include "desktop/core/desktop_hooks.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/exit.h"
 #include "desktop/core/pulldown.h"
-#include "desktop/settings/help.h"
 
 #include <cctype>
 
@@ -15,6 +15,14 @@ namespace {
 // when the first menu opened (after a menu closed or switched).
 int nesting = 0;
 bool restoreFirst = false;
+
+// A disabled item keeps its row's background with dark grey letters; a
+// monochrome screen has no dim letters and shows them without intensity.
+uint8_t dimmedAttribute(uint8_t attr) {
+    if (Adapter.monochrome) return static_cast<uint8_t>(attr & 0x77);
+    uint8_t background = attr & 0xF0;
+    return static_cast<uint8_t>(background | (background == 0x80 ? 0x07 : 0x08));
+}
 
 void drawOpenMenus() {
     if (restoreFirst) {
@@ -40,6 +48,7 @@ void drawOpenMenus() {
         for (int i = 0; i < p.itemCount; i++) {
             moveOutput(p.boxX + 3, top + 1 + i);
             setTextRole(i == p.selection ? roleMenuItemSelected : roleMenuItem);
+            if (!p.items[i].enabled) setOutputAttribute(dimmedAttribute(Output.attr));
             putText(p.items[i].text);
         }
     }
@@ -50,17 +59,19 @@ void drawOpenMenus() {
 
 void prepareBarMenu(int m) {
     PullDownMenu& p = PullDownMenus[m];
-    if (m == menuFile) prepareFileMenu();
-    if (m == menuLayout) prepareLayoutMenu();
+    if (DesktopCallbacks.prepareBarMenu) DesktopCallbacks.prepareBarMenu(m);
     p.open = 1;
     if (p.selection >= p.itemCount) p.selection = 0;
     p.boxHeight = static_cast<int16_t>(p.itemCount + 2);
 }
 
+// A disabled item is not run: the menu stays open (result 0).
 int runItem(int m, int index) {
     PullDownMenu& p = PullDownMenus[m];
     p.selection = static_cast<int16_t>(index);
-    int result = p.items[index].command ? p.items[index].command(m) : 1;
+    const MenuItem& item = p.items[index];
+    if (!item.enabled || item.command == nullptr) return 0;
+    int result = item.command(m);
     setMouseWindow(0, 0, screenColumns, ScreenRows);
     return result;
 }
@@ -106,7 +117,7 @@ int runMenu(int* menu, bool topLevel) {
             break;
         case keyMouseRightPressed:
         case keyF1:
-            helpShowTopic(p.helpTopic);
+            if (DesktopCallbacks.showHelpTopic) DesktopCallbacks.showHelpTopic(p.helpTopic);
             restoreVisible();
             drawStatusLine();
             break;
@@ -115,7 +126,7 @@ int runMenu(int* menu, bool topLevel) {
         case keyAltW: if (topLevel) switchTo = menuWindow; break;
         case keyAltH: if (topLevel) switchTo = menuHelp; break;
         case keyF10:
-            exitDesktop();
+            if (DesktopCallbacks.exitDesktop) DesktopCallbacks.exitDesktop();
             break;
         case keyHome: p.selection = 0; break;
         case keyEnd: p.selection = static_cast<int16_t>(p.itemCount - 1); break;
@@ -131,7 +142,7 @@ int runMenu(int* menu, bool topLevel) {
             if (key < 0x100) {
                 char c = static_cast<char>(std::tolower(key));
                 for (int i = 0; i < p.itemCount; i++) {
-                    if (p.items[i].hotLetter == c) {
+                    if (p.items[i].hotLetter == c && p.items[i].enabled) {
                         result = runItem(m, i);
                         break;
                     }
@@ -155,6 +166,13 @@ int runMenu(int* menu, bool topLevel) {
 }  // namespace
 
 bool anyMenuOpen() { return nesting > 0; }
+
+void redrawOpenMenus() {
+    if (nesting == 0) return;
+    saveVisible();
+    restoreFirst = false;
+    drawOpenMenus();
+}
 
 int barMenuAt(int column) {
     for (int m = 0; m < 4; m++) {

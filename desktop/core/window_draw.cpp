@@ -38,10 +38,10 @@ void drawWindow(int slot) {
     HideCursorAfterDrawing = true;
     bool offScreen = w.state == stateNormal && (w.y + w.height <= ViewportTop || w.y > ViewportTop + ScreenRows - 2);
     if (w.state != stateIcon && !offScreen) {
-        int kind = w.kind;
-        if (handlersOf(kind).drawContent) {
+        KindDrawRoutine draw = kindDrawRoutine(w.kind);
+        if (draw) {
             ClientArea a = clientArea(slot);
-            handlersOf(kind).drawContent(slot, a.column, a.row, a.width, a.height);
+            draw(slot, a.column, a.row, a.width, a.height);
         }
     }
     if (HideCursorAfterDrawing) hideCursor();

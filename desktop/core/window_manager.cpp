@@ -1,19 +1,18 @@
 #include "desktop/core/window_manager.h"
 
+#include "console/copy_text.h"
 #include "console/dialog.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
 #include "desktop/core/config.h"
+#include "desktop/core/desktop_hooks.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
-#include "desktop/settings/locks.h"
 
 #include <cstring>
-
-WindowKindHandlers KindHandlers[windowKindCount];
 
 namespace {
 
@@ -29,7 +28,7 @@ int lastSlotInUse() { return windowsInUse() - 1; }
 bool passwordAllowsOpening() {
     const WindowRecord& w = focusedWindow();
     if (w.state != stateIcon || !Settings->desktopLocked || !w.lockFlag) return true;
-    return askPassword() == 1;
+    return DesktopCallbacks.askPassword != nullptr && DesktopCallbacks.askPassword() == 1;
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ int newWindowId() {
 void createWindow(int slot, const char* title, int kind, int lockFlag) {
     WindowRecord& w = WindowTable[slot];
     std::memset(&w, 0, sizeof w);
-    std::strncpy(w.title, title, windowTitleSize - 1);
+    copyText(w.title, title);
     w.lockFlag = static_cast<int16_t>(lockFlag);
     w.kind = static_cast<int16_t>(kind);
     w.state = stateNormal;
@@ -70,6 +69,9 @@ void createWindow(int slot, const char* title, int kind, int lockFlag) {
     w.height = static_cast<int16_t>(ScreenRows / 2);
     w.inUse = 1;
     bringToFront(slot);
+    // Placed by its id, a new window may lie far down the desktop: it is
+    // scrolled into view, so the user sees what was made.
+    ensureVisible();
     saveWindows();
 }
 
@@ -168,9 +170,7 @@ void zoomWindow() {
 }
 
 void relayoutWindow() {
-    if (!anyWindowInUse()) return;
-    int kind = focusedWindow().kind;
-    if (handlersOf(kind).relayout) handlersOf(kind).relayout(0);
+    if (anyWindowInUse()) relayoutSlot(0);
 }
 
 ClientArea clientArea(int slot) {

@@ -6,7 +6,8 @@ int windowsInUse();
 // First free slot, or -1 after message 0 when all 26 are in use.
 int findFreeSlot();
 int newWindowId();
-// Fills the slot with a new window, brings it to the front, saves the table.
+// Fills the slot with a new window, brings it to the front, scrolls it
+// into view and saves the table.
 void createWindow(int slot, const char* title, int kind, int lockFlag);
 int findWindowOfKind(int kind);
 void bringToFront(int slot);

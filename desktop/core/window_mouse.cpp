@@ -4,8 +4,8 @@
 #include "console/screen.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/focus_picker.h"
-#include "desktop/core/main_loop.h"
 #include "desktop/core/pulldown.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_move.h"
@@ -16,9 +16,9 @@ namespace {
 constexpr int iconWidth = 12;
 constexpr int iconHeight = 3;
 
-// The desktop scrolls 2 rows per mickey divisor step on 25 lines, more
-// slowly on taller screens.
-int scrollDivisor() { return ScreenRows == 25 ? 2 : 4; }
+// The desktop scrolls 2 rows per mickey divisor step in the 25-line mode
+// (24 rows on a 24-row terminal), more slowly on taller screens.
+int scrollDivisor() { return ScreenRows <= 25 ? 2 : 4; }
 
 bool zoomedWindowExists() {
     for (int s = 0; s < windowSlots; s++)
@@ -72,13 +72,13 @@ bool insideRect(int c, int v, int x, int y, int width, int height) {
 }
 
 void pressToKind(int slot, int column, int row) {
-    int kind = WindowTable[slot].kind;
-    if (handlersOf(kind).mousePress) handlersOf(kind).mousePress(column, row);
+    const WindowKindModule& k = kindModule(WindowTable[slot].kind);
+    if (k.mousePress) k.mousePress(column, row);
 }
 
 void releaseToKind(int slot, int column, int row) {
-    int kind = WindowTable[slot].kind;
-    if (handlersOf(kind).mouseRelease) handlersOf(kind).mouseRelease(column, row);
+    const WindowKindModule& k = kindModule(WindowTable[slot].kind);
+    if (k.mouseRelease) k.mouseRelease(column, row);
 }
 
 }  // namespace
@@ -183,4 +183,29 @@ void handleMouseRelease() {
         }
         return;
     }
+}
+
+void handleMouseWheel(int rows) {
+    int c, r;
+    mousePosition(&c, &r);
+    int v = r + ViewportTop;
+    int hit = -1;
+    if (r > 0 && r < ScreenRows - 1) {
+        for (int s = 0; s < windowSlots && WindowTable[s].inUse && hit < 0; s++) {
+            const WindowRecord& w = WindowTable[s];
+            if (w.state == stateIcon) {
+                if (insideRect(c, v, w.x, w.y, iconWidth, iconHeight)) break;  // an icon shows nothing to scroll
+                continue;
+            }
+            if (w.state == stateZoomed || insideRect(c, v, w.x, w.y, w.width, w.height)) hit = s;
+        }
+    }
+    if (hit >= 0) {
+        const WindowKindModule& k = kindModule(WindowTable[hit].kind);
+        if (k.mouseWheel) {
+            k.mouseWheel(hit, rows);
+            return;
+        }
+    }
+    if (!zoomedWindowExists()) scrollViewport(rows);
 }

@@ -4,3 +4,6 @@
 
 void handleMousePress();
 void handleMouseRelease();
+// A wheel notch at the pointer: the window under it scrolls what it shows
+// when its kind can, else the desktop scrolls (not under a zoomed window).
+void handleMouseWheel(int rows);

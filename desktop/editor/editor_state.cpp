@@ -1,9 +1,8 @@
 #include "desktop/editor/editor_state.h"
 
-// The editor window is not built yet: no file is ever open.
-bool editorHasFile() { return false; }
-bool editorBlockMarked() { return false; }
-bool editorCopyBufferFull() { return false; }
-bool editorModified() { return false; }
-const char* editorFileName() { return ""; }
-bool editorWantsTab() { return false; }
+#include "desktop/editor/editor_files.h"
+#include "desktop/editor/text_buffer.h"
+
+bool editorHasFile() { return Editor.loaded; }
+bool editorModified() { return Editor.modified; }
+const char* editorFileName() { return EditorShownName; }

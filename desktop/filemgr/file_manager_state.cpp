@@ -1,4 +1,5 @@
 #include "desktop/filemgr/file_manager_state.h"
 
-// The file manager starts with its file column focused.
-int fileManagerPane() { return 2; }
+#include "desktop/filemgr/file_list.h"
+
+int fileManagerPane() { return FileManager.pane; }

@@ -18,7 +18,7 @@ enum PickerMode : int {
     pickDirectoryChooser = 8,   // caller's title: a subdirectory, "<current>" or "<root>"
     pickNameTitled = 9,         // caller's title, as pickName
     pickDirectoryTitled = 10,   // caller's title, as pickDirectory
-    pickProgram = 11,           // "Select a program": .EXE, .COM and .BAT files
+    pickProgram = 11,           // "Select a program": .EXE, .COM, .BAT and executable files
     pickFileOrNameTitled = 12,  // caller's title, as pickFileOrName
 };
 

@@ -48,9 +48,11 @@ void addLine(ListText* t, const char* item) {
     t->region[t->end] = 0;
 }
 
+// .EXE, .COM and .BAT files, and any file its owner may execute (a
+// Linux program), as the command interpreter finds programs.
 bool isProgramName(const char* name) {
     return std::strstr(name, ".EXE") != nullptr || std::strstr(name, ".COM") != nullptr ||
-           std::strstr(name, ".BAT") != nullptr;
+           std::strstr(name, ".BAT") != nullptr || guardedIsProgramFile(name);
 }
 
 // The list's text and scroll bar once its lines are known.

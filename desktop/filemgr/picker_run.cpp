@@ -4,6 +4,7 @@
 #include "desktop/filemgr/picker_state.h"
 
 #include "console/block_pool.h"
+#include "console/copy_text.h"
 #include "console/guarded_directories.h"
 #include "console/input.h"
 #include "console/paths.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr int32_t scratchBlocksWhileOpen = 8;
 constexpr int stillOpen = -1;
 
-void copyCut(char* out, int size, const char* text) {
-    int length = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
-    if (length > size - 1) length = size - 1;
-    if (length > 0) std::memcpy(out, text, static_cast<size_t>(length));
-    out[length] = 0;
-}
-
 // The current directory with its drive: "X:\DIR\SUB".
 void readCurrentDirectory(char* out, int size) {
     char directory[dosMaxCurrentDir];
@@ -32,7 +26,7 @@ void readCurrentDirectory(char* out, int size) {
     out[0] = static_cast<char>('A' + dosGetDrive());
     out[1] = ':';
     out[2] = '\\';
-    copyCut(out + 3, size - 3, directory);
+    copyText(out + 3, static_cast<size_t>(size - 3), directory);
 }
 
 int driveOfLetter(char c) {
@@ -116,7 +110,7 @@ void closePicker(int mode, char* nameBuffer) {
             // The field's text may still end with the line feed it edits with.
             char* lineFeed = std::strchr(Picker.name, '\n');
             if (lineFeed != nullptr) *lineFeed = 0;
-            copyCut(nameBuffer, pickerNameSize, Picker.name);
+            copyText(nameBuffer, pickerNameSize, Picker.name);
         }
     }
     poolResize(regionScratch, 1);
@@ -127,11 +121,11 @@ void closePicker(int mode, char* nameBuffer) {
 
 }  // namespace
 
-void setPickerTitle(const char* title) { copyCut(Picker.title, pickerTitleSize, title); }
+void setPickerTitle(const char* title) { copyText(Picker.title, title); }
 
 void pickerFocusNameFirst() { Picker.focusNameFirst = true; }
 
-void setPickerSearchSpec(const char* spec) { copyCut(Picker.searchSpec, pickerSpecSize, spec); }
+void setPickerSearchSpec(const char* spec) { copyText(Picker.searchSpec, spec); }
 
 int runPicker(int mode, char* pathBuffer, char* nameBuffer) {
     const PickerLayout* layout = pickerLayout(mode);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -30,7 +31,42 @@ bool endsTheCycle(const char* text) {
     return false;
 }
 
+// The length of the output line for a command line of `length`
+// characters: "call " or the interpreter and " /c " in front.
+int outputLength(const char* command, int length, const char* comspec) {
+    bool piped = std::memchr(command, '|', static_cast<size_t>(length)) != nullptr && comspec != nullptr;
+    int prefix = piped ? static_cast<int>(std::strlen(comspec)) + 4 : 5;
+    return prefix + length;
+}
+
 }  // namespace
+
+bool onlyEchoesOrChangesDirectory(const char* line) {
+    while (*line == ' ' || *line == '\t' || *line == '@') line++;
+    static const char* const harmless[] = {"echo", "cd", "chdir"};
+    for (const char* word : harmless) {
+        size_t n = std::strlen(word);
+        if (strncasecmp(line, word, n) != 0) continue;
+        char next = line[n];
+        if (next == 0 || next == '\n' || next == ' ' || next == '\t' || next == '.' || next == '\\') return true;
+    }
+    return false;
+}
+
+bool findLineTooLong(const char* text, const char* comspec, char* line, int lineSize) {
+    for (const char* start = text; *start != 0;) {
+        const char* end = std::strchr(start, '\n');
+        int length = end ? static_cast<int>(end - start) : static_cast<int>(std::strlen(start));
+        bool cut = length > batchLineLimit || outputLength(start, length, comspec) > batchOutputLimit;
+        if (cut && !onlyEchoesOrChangesDirectory(start)) {
+            std::snprintf(line, static_cast<size_t>(lineSize), "%.*s", length, start);
+            return true;
+        }
+        if (end == nullptr) break;
+        start = end + 1;
+    }
+    return false;
+}
 
 void replaceToken(char* text, int size, const char* token, const char* value) {
     int length = static_cast<int>(std::strlen(text));

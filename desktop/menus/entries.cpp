@@ -1,26 +1,17 @@
 #include "desktop/menus/entries.h"
 
+#include "console/copy_text.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_table.h"
 
 #include <cstring>
 
-MenuEntry* EntryTable = nullptr;
-EntryDefinition* CurrentDefinition = nullptr;
-EntryDefinition* SecondDefinition = nullptr;
-
 namespace {
 
 char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
-
-void bindEntryBlocks() {
-    EntryTable = reinterpret_cast<MenuEntry*>(EntryTableBlock);
-    CurrentDefinition = reinterpret_cast<EntryDefinition*>(EntryDefinitionBlock);
-    SecondDefinition = reinterpret_cast<EntryDefinition*>(SecondDefinitionBlock);
-}
 
 int compareEntryTitles(const char* a, const char* b) {
     for (int i = 0; i < entryTitleSize; i++) {
@@ -39,11 +30,10 @@ int entriesInUse() {
 
 void insertEntry(const char* title, const char* directory, bool creatingConfiguration) {
     WindowRecord& w = focusedWindow();
-    std::strncpy(CurrentDefinition->directory, directory, sizeof CurrentDefinition->directory - 1);
-    CurrentDefinition->directory[sizeof CurrentDefinition->directory - 1] = 0;
+    copyText(CurrentDefinition->directory, directory);
     MenuEntry e;
     std::memset(&e, 0, sizeof e);
-    std::strncpy(e.title, title, entryTitleSize - 1);
+    copyText(e.title, title);
     e.owner = w.id;
     e.length = static_cast<int16_t>(definitionUnit * ((CurrentDefinition->usedLength + definitionHeaderSize) / definitionUnit + 1));
     e.offset = freeDefinitionSpace(e.length);

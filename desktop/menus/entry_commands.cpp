@@ -6,8 +6,8 @@
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/focus_picker.h"
-#include "desktop/core/main_loop.h"
 #include "desktop/core/pick_list.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_table.h"
 #include "desktop/filemgr/picker.h"
@@ -192,8 +192,7 @@ bool pickMenuWindow(const char* prompt) {
 void readSelectedDefinition() {
     const WindowRecord& w = focusedWindow();
     const MenuEntry& e = EntryTable[firstEntryOfWindow(w.id) + w.kindWord1];
-    std::memset(CurrentDefinition, 0, sizeof *CurrentDefinition);
-    readDefinition(reinterpret_cast<uint8_t*>(CurrentDefinition), e.length, e.offset);
+    readEntryDefinition(CurrentDefinition, e.length, e.offset);
 }
 
 }  // namespace

@@ -1,30 +1,43 @@
 #include "desktop/menus/handoff.h"
 
 #include "console/dos_stream.h"
+#include "console/guarded_files.h"
 #include "console/paths.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "platform/dos/dos.h"
 
+#include "platform/pc/pc.h"
+
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// Batch files are DOS text: the stream writes CR LF for every line end.
+// A batch file's bytes as they go to the disk.
+char batchBytes[16384];
+
+// Batch files are DOS text: CR LF for every line end. The whole new
+// text replaces the old in one step, so no failure leaves half a file.
 int writeDosText(const char* path, const char* text) {
-    DosStream* stream = guardedOpenStream(path, "wt");
-    if (stream == nullptr) return -1;
-    streamPuts(stream, text);
-    return streamClose(stream);
+    char* bytes = batchBytes;
+    uint32_t size = 0;
+    for (const char* p = text; *p != 0; p++) {
+        if (size + 2 > sizeof batchBytes) return -1;
+        if (*p == '\n') bytes[size++] = '\r';
+        bytes[size++] = *p;
+    }
+    int handle = guardedReplaceBegin(path, size);
+    if (handle < 0) return -1;
+    uint32_t done = 0;
+    if (dosWrite(handle, bytes, size, &done) != dosOk || done != size) {
+        guardedReplaceAbandon(handle);
+        return -1;
+    }
+    return guardedReplaceCommit(handle);
 }
-
-}  // namespace
-
-int writeBatchFile(const char* path, const char* text) { return writeDosText(path, text); }
-
-namespace {
 
 void homePath(const char* name, char* out, size_t size) {
     size_t n = std::strlen(HomeDirectory);
@@ -36,14 +49,36 @@ void changeToHomeDirectory() { changeDriveAndDirectory(HomeDirectory); }
 
 }  // namespace
 
-void writeRestartBatch() {
-    char path[dosMaxPath + 16];
-    homePath("$vesk.bat", path, sizeof path);
-    if (fileExists(path)) return;
-    writeDosText(path, "@echo off\nvesk -\n$zq.bat\n");
+int writeBatchFile(const char* path, const char* text) { return writeDosText(path, text); }
+
+namespace {
+
+constexpr char restartText[] = "@echo off\nvesk -\n$zq.bat\n";
+constexpr char restartBytes[] = "@echo off\r\nvesk -\r\n$zq.bat\r\n";
+
+// The restart batch is there exactly as written (nothing more).
+bool restartBatchIntact(const char* path) {
+    DosStream* stream = guardedOpenStream(path, "rb");
+    if (stream == nullptr) return false;
+    char bytes[sizeof restartBytes + 1];
+    int32_t got = streamRead(stream, bytes, sizeof bytes);
+    streamClose(stream);
+    return got == static_cast<int32_t>(sizeof restartBytes - 1) &&
+           std::memcmp(bytes, restartBytes, sizeof restartBytes - 1) == 0;
 }
 
-void writeClosingBatch() {
+}  // namespace
+
+int writeRestartBatch() {
+    char path[dosMaxPath + 16];
+    homePath("$vesk.bat", path, sizeof path);
+    // Read back at every launch and written again unless it is whole: a
+    // damaged or empty one is mended, an intact one costs no write.
+    if (restartBatchIntact(path)) return 0;
+    return writeDosText(path, restartText);
+}
+
+int writeClosingBatch() {
     changeToHomeDirectory();
     const char* shell = Settings->ShellWorkingDirectory;
     char drive = static_cast<char>('A' + dosGetDrive());
@@ -51,5 +86,30 @@ void writeClosingBatch() {
         drive = static_cast<char>(std::toupper(static_cast<unsigned char>(shell[0])));
     char text[200];
     std::snprintf(text, sizeof text, "@echo off\n%s%c:\ncd %s\n", ReturnMode ? "" : "cls\n", drive, shell);
-    writeDosText("$zq.bat", text);
+    return writeDosText("$zq.bat", text);
+}
+
+int announceLaunchExit(bool runBatch) {
+    // Ctrl-C typed while the interpreter takes over must not end the
+    // desktop half way (the console gives the key back to the terminal
+    // as a signal); the interpreter takes it over blocked and ignored.
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGQUIT);
+    sigprocmask(SIG_BLOCK, &interrupts, nullptr);
+    if (pcWriteLaunchToken(runBatch) >= 0) return 0;
+    sigprocmask(SIG_UNBLOCK, &interrupts, nullptr);
+    return -1;
+}
+
+void handOffClosingBatch() {
+    if (writeClosingBatch() == 0) {
+        announceLaunchExit(true);
+        return;
+    }
+    std::fputs("Vesk could not write $zq.bat in its home directory (is the disk full?): the DOS prompt "
+               "stays where it is.\n",
+               stderr);
+    announceLaunchExit(false);
 }

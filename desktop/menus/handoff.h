@@ -1,9 +1,26 @@
-// The batch files that carry the desktop through a program launch.
+// The batch files that carry the desktop through a program launch. Each
+// is written whole under a temporary name and then put in place in one
+// step, every write and the close checked: a full disk or a failed write
+// leaves the old file as it was and says so.
 #pragma once
 
-// Creates $vesk.bat in the home directory unless it exists.
-void writeRestartBatch();
-// Writes the $zq.bat that only returns to the shell's working directory.
-void writeClosingBatch();
+// Makes sure $vesk.bat in the home directory is "@echo off", "vesk -",
+// "$zq.bat", at every launch: read back, and written anew when it is
+// missing or not exactly that, so a damaged one is mended: 0, or -1.
+int writeRestartBatch();
+// Writes the $zq.bat that only returns to the shell's working directory:
+// 0, or -1.
+int writeClosingBatch();
 // Writes a batch file (line ends become CR LF): 0, or -1.
 int writeBatchFile(const char* path, const char* text);
+
+// Lets the command interpreter know that this process ends for the batch
+// it just wrote ($zq.bat runs only then; never a second time after a
+// crash). Blocks Ctrl-C first: from here on it may end nothing. 0; -1
+// when the word could not be written.
+int announceLaunchExit(bool runBatch);
+
+// The end of the cycle when leaving from a restart: the closing $zq.bat
+// and the word to run it; when it cannot be written, says so and asks
+// the interpreter to end the cycle instead. Call after stopConsole.
+void handOffClosingBatch();

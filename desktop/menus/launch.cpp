@@ -4,12 +4,14 @@
 
 #include "console/console.h"
 #include "console/dialog.h"
+#include "console/messages.h"
 #include "console/paths.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
 #include "desktop/core/pick_list.h"
+#include "desktop/core/redraw.h"
+#include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
 #include "desktop/filemgr/picker.h"
 #include "desktop/menus/entries.h"
@@ -18,6 +20,7 @@
 #include "desktop/settings/locks.h"
 #include "platform/dos/dos.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +68,12 @@ int resolvePickerLetters(int mode, int context, char* text, const char* workingD
         int chosen = runPicker(p.mode, path, name);
         setPickerSearchSpec(nullptr);
         redrawUnderDialogs();
-        if (!chosen) return 0;
+        // The picker leaves its image behind: cancelled, the desktop is
+        // copied whole at once instead of with the next dialog.
+        if (!chosen) {
+            RedrawLevel = redrawAll;
+            return 0;
+        }
         char value[2 * dosMaxPath + 2];
         switch (p.letter) {
         case 'a':
@@ -140,6 +148,7 @@ bool lockedAgainstLaunch(int mode) {
 // vcom runs what the desktop leaves behind. Started straight from a shell
 // there is no interpreter to read the stuffed keys: the desktop becomes
 // one. VESK_VCOM names it; else it lies next to the desktop or on PATH.
+// VESK_LAUNCH tells it that this very process wrote $zq.bat for it.
 [[noreturn]] void continueInInterpreter() {
     const char* vcom = std::getenv("VESK_VCOM");
     char path[4096];
@@ -154,6 +163,12 @@ bool lockedAgainstLaunch(int mode) {
             vcom = "vcom";
         }
     }
+    char token[32];
+    std::snprintf(token, sizeof token, "%d run", static_cast<int>(getpid()));
+    setenv("VESK_LAUNCH", token, 1);
+    // A Ctrl-C typed meanwhile is dropped; vcom handles the next one.
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGQUIT, SIG_IGN);
     char arg0[] = "vcom", arg1[] = "/c", arg2[] = "$zq";
     char* argv[] = {arg0, arg1, arg2, nullptr};
     execv(vcom, argv);
@@ -162,6 +177,15 @@ bool lockedAgainstLaunch(int mode) {
     std::exit(1);
 }
 
+void refuseTooLong(const char* line) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Too long to run (%d characters): %.30s...", static_cast<int>(std::strlen(line)),
+                  line);
+    showMessageText(text);
+}
+
+constexpr const char* cannotHandOver = "Cannot hand the program over to the command interpreter: nothing was started";
+
 }  // namespace
 
 void handOff(int mode, const char* text, const char* directory) {
@@ -169,24 +193,53 @@ void handOff(int mode, const char* text, const char* directory) {
         showMessage(messageNoMenuDirectory);
         return;
     }
+    // DOS cuts a batch line at 127 characters: a command cut short could
+    // do something else entirely (remove a shorter path), so none runs.
+    const char* comspec = dosGetEnv("COMSPEC");
+    static char longLine[commandBufferSize];
+    if (findLineTooLong(text, comspec, longLine, sizeof longLine)) {
+        refuseTooLong(longLine);
+        return;
+    }
     static char batch[commandBufferSize * 2];
-    composeCommandBatch(text, directory, ReturnMode != 0, dosGetEnv("COMSPEC"), HomeDirectory, batch, sizeof batch);
-    if (writeBatchFile("$zq.bat", batch) != 0) return;
-    // The editor's buffer joins what is saved here when the editor arrives.
+    composeCommandBatch(text, directory, ReturnMode != 0, comspec, HomeDirectory, batch, sizeof batch);
+    // Every file of the hand-off is written before anything is given up:
+    // after a failure the desktop goes on, with nothing started.
+    if (writeBatchFile("$zq.bat", batch) != 0) {
+        showMessageText("Cannot write $zq.bat in the home directory: nothing was started");
+        return;
+    }
+    if (writeRestartBatch() != 0) {
+        showMessageText("Cannot write $vesk.bat in the home directory: nothing was started");
+        return;
+    }
+    beforeLaunchDuties();
     saveSettingsAndWindows();
-    stopConsole();
-    writeRestartBatch();
+    bool direct = dosGetEnv("VESK_PC") == nullptr;
     if (!ReturnMode) {
         const uint16_t keys[4] = {0x0524, 0x2C7A, 0x1071, 0x1C0D};  // "$zq" and Enter
-        stuffKeys(keys, 4);
-        if (dosGetEnv("VESK_PC") == nullptr) continueInInterpreter();
+        if (stuffKeys(keys, 4) < 0) {
+            showMessageText(cannotHandOver);
+            return;
+        }
+    }
+    if (dosPublishCurrentDirectories() < 0 || announceLaunchExit(true) != 0) {
+        showMessageText(cannotHandOver);
+        return;
+    }
+    stopConsole();
+    if (!ReturnMode) {
+        if (direct) continueInInterpreter();
     } else if (mode > launchPrepared) {
         int shell = -1;
         for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++)
             if (WindowTable[s].kind == kindDosShell) shell = s;
         if (shell >= 0) restoreDosScreen(WindowTable[shell].kindWord3);
     }
-    std::exit(0);
+    // Everything is written and handed over (the current directories
+    // too): nothing is left for the exit handlers but time.
+    std::fflush(nullptr);
+    _exit(0);
 }
 
 int launch(int mode) {
@@ -197,7 +250,7 @@ int launch(int mode) {
     if (mode == launchMenuEntry) {
         const WindowRecord& w = focusedWindow();
         const MenuEntry& e = EntryTable[firstEntryOfWindow(w.id) + w.kindWord1];
-        readDefinition(reinterpret_cast<uint8_t*>(CurrentDefinition), e.length, e.offset);
+        readEntryDefinition(CurrentDefinition, e.length, e.offset);
         // The commands are the first text of the definition's text area.
         std::snprintf(text, sizeof text, "%.*s", commandBufferSize - 1, CurrentDefinition->text);
         std::snprintf(directory, sizeof directory, "%s", CurrentDefinition->directory);
@@ -217,7 +270,14 @@ int launch(int mode) {
         handOff(mode, text, directory);
         return 0;
     }
-    text[shellLineLimit] = 0;
+    // The shell's line is cut at 126 characters: a command is not.
+    if (static_cast<int>(std::strlen(text)) > shellLineLimit) {
+        if (!onlyEchoesOrChangesDirectory(text)) {
+            refuseTooLong(text);
+            return 0;
+        }
+        text[shellLineLimit] = 0;
+    }
     std::snprintf(ShellCommandLine, sizeof ShellCommandLine, "%s", text);
     return 1;
 }

@@ -1,10 +1,10 @@
 #include "desktop/menus/menu_window.h"
 
+#include "console/dialog.h"
 #include "console/schemes.h"
 #include "console/screen.h"
 #include "console/scroll_bar.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
 #include "desktop/menus/entries.h"
 #include "desktop/menus/launch.h"
@@ -53,21 +53,12 @@ void hotLetter(WindowRecord& w, char typed) {
     }
 }
 
-void relayoutMenuWindow(int slot) { menuWindowKeepSelectionVisible(slot); }
-
 }  // namespace
 
 int firstEntryOfWindow(int id) {
     int i = 0;
     while (i < entryTableSize && EntryTable[i].inUse && EntryTable[i].owner < id) i++;
     return i;
-}
-
-void installMenuWindow() {
-    KindHandlers[kindMenu].drawContent = drawMenuWindow;
-    KindHandlers[kindMenu].handleKey = menuWindowKey;
-    KindHandlers[kindMenu].mouseRelease = menuWindowRelease;
-    KindHandlers[kindMenu].relayout = relayoutMenuWindow;
 }
 
 void menuWindowKeepSelectionVisible(int slot) { keepVisible(WindowTable[slot]); }
@@ -116,6 +107,15 @@ void menuWindowKey(KeyCode key) {
         if (key > ' ' && key < 0x100) hotLetter(w, static_cast<char>(key));
         return;
     }
+}
+
+void menuWindowWheel(int slot, int rows) {
+    WindowRecord& w = WindowTable[slot];
+    ListPosition list = {w.kindWord1, w.kindWord2, w.kindWord3, visibleRows(w)};
+    listScroll(&list, rows);
+    w.kindWord1 = static_cast<int16_t>(list.selected);
+    w.kindWord2 = static_cast<int16_t>(list.firstVisible);
+    RedrawLevel = slot == 0 ? redrawFocusedWindow : redrawAll;
 }
 
 void menuWindowRelease(int a, int b) {

@@ -4,12 +4,12 @@
 
 #include "console/input.h"
 
-// Fills the menu window kind's handlers.
-void installMenuWindow();
-
 void drawMenuWindow(int slot, int column, int row, int width, int height);
 void menuWindowKey(KeyCode key);
 void menuWindowRelease(int column, int row);
+// The wheel over the window in slot: its entries scroll by `rows`, the
+// selection kept among those shown.
+void menuWindowWheel(int slot, int rows);
 // Keeps the window's selection inside its visible rows.
 void menuWindowKeepSelectionVisible(int slot);
 

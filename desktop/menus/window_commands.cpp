@@ -1,5 +1,6 @@
 #include "desktop/menus/window_commands.h"
 
+#include "console/copy_text.h"
 #include "console/dialog.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
@@ -26,8 +27,7 @@ int createAccessoryWindow(int kind) {
     if (slot < 0) return -1;
     const char* stored = Settings->windowNames[kind - 1];
     char title[windowTitleSize];
-    std::strncpy(title, stored[0] != 0 ? stored : defaultNames[kind], windowTitleSize - 1);
-    title[windowTitleSize - 1] = 0;
+    copyText(title, stored[0] != 0 ? stored : defaultNames[kind]);
     createWindow(slot, title, kind, Settings->lockDefaults[kind - 1]);
     WindowRecord& w = focusedWindow();
     switch (kind) {
@@ -46,8 +46,7 @@ int createAccessoryWindow(int kind) {
     default:
         break;
     }
-    // Each kind starts its own state when its part is present.
-    if (handlersOf(kind).relayout) handlersOf(kind).relayout(0);
+    if (kindModule(kind).created) kindModule(kind).created(0);
     saveWindows();
     return 0;
 }
@@ -72,8 +71,7 @@ void changeWindowDefinition() {
     bringToFront(slot);
     WindowRecord& w = focusedWindow();
     char name[windowTitleSize + 2];
-    std::strncpy(name, w.title, windowTitleSize);
-    name[windowTitleSize] = 0;
+    copyText(name, w.title, windowTitleSize - 1);
     int16_t lock = w.lockFlag;
     setTitleLine(formWindow, 0, "CHANGE A WINDOW DEFINITION");
     DialogField* f = formFields(formWindow);
@@ -101,6 +99,7 @@ void deleteWindow() {
     setTitleLine(formDeleteWindow, 0, "Delete window?  Are you sure?");
     if (runDialog(formDeleteWindow, windowHelpTopic) != 1) return;
     int id = focusedWindow().id;
+    if (kindModule(focusedWindow().kind).deleted) kindModule(focusedWindow().kind).deleted(0);
     removeWindow();
     removeEntriesOf(id);
     saveWindows();

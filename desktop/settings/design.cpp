@@ -1,12 +1,13 @@
 #include "desktop/settings/design.h"
 
 #include "console/console.h"
+#include "console/dialog.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/main_loop.h"
 #include "desktop/core/pulldown.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_table.h"
 
@@ -105,10 +106,7 @@ int openDesignCascade(int parentMenu) {
 
 namespace {
 void relayoutAll() {
-    for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++) {
-        int kind = WindowTable[s].kind;
-        if (handlersOf(kind).relayout) handlersOf(kind).relayout(s);
-    }
+    for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++) relayoutSlot(s);
 }
 }  // namespace
 
@@ -120,6 +118,9 @@ void screenFitChanged() {
     relayoutAll();
     RedrawLevel = redrawAll;
     redraw();
+    // A menu or a dialog open meanwhile comes back over the new screen.
+    redrawOpenMenus();
+    redrawRunningDialogs();
 }
 
 void applyDesign(int scheme, int lineMode) {

@@ -123,6 +123,24 @@ static std::unordered_map<uint64_t, uint32_t> nextNumber;
 
 constexpr uint32_t largestAliasNumber = 999999;
 
+// The births read side by side: each share writes its own entries and
+// their slots of `births` only.
+static std::vector<uint32_t> needBirth;
+
+struct BirthWork {
+    Listing* listing;
+    int dirFd;
+};
+
+static void readBirths(void* context, size_t begin, size_t end) {
+    BirthWork& work = *static_cast<BirthWork*>(context);
+    Listing& listing = *work.listing;
+    for (size_t k = begin; k < end; ++k) {
+        uint32_t i = needBirth[k];
+        births[i] = birthOf(work.dirFd, entryHostName(listing, listing.entries[i]), listing.entries[i]);
+    }
+}
+
 void assignDosNames(Listing& listing, int dirFd) {
     std::vector<ListEntry>& entries = listing.entries;
     const size_t count = entries.size();
@@ -192,6 +210,20 @@ void assignDosNames(Listing& listing, int dirFd) {
     std::sort(longEntries.begin(), longEntries.end(), [&](uint32_t a, uint32_t b) {
         return basisKeys[a] != basisKeys[b] ? basisKeys[a] < basisKeys[b] : a < b;
     });
+    // The births of every group at once, many side by side: a directory
+    // of long names sharing one basis needs one per file.
+    needBirth.clear();
+    for (size_t run = 0; run < longEntries.size();) {
+        size_t end = run + 1;
+        while (end < longEntries.size() && basisKeys[longEntries[end]] == basisKeys[longEntries[run]]) ++end;
+        if (end - run > 1)
+            for (size_t k = run; k < end; ++k)
+                if (!birthDone[longEntries[k]]) needBirth.push_back(longEntries[k]);
+        run = end;
+    }
+    BirthWork work{&listing, dirFd};
+    sideBySide(needBirth.size(), needBirth.size(), readBirths, &work);
+    for (uint32_t i : needBirth) birthDone[i] = true;
     for (size_t run = 0; run < longEntries.size();) {
         size_t end = run + 1;
         while (end < longEntries.size() && basisKeys[longEntries[end]] == basisKeys[longEntries[run]]) ++end;
@@ -221,6 +253,40 @@ void assignDosNames(Listing& listing, int dirFd) {
         memcpy(entries[i].dosName, alias, sizeof alias);
         indexDosName(listing, i);
     }
+}
+
+}  // namespace vdos
+
+namespace vdos {
+
+// A name keeps its DOS name through a change of birth only when no other
+// entry competes with it for that name: no case-only twin of an 8.3 name,
+// and no other name without its own 8.3 form sharing a long name's basis.
+bool dosNameFollowsBirth(const Listing& listing, const char* hostName) {
+    const std::vector<ListEntry>& entries = listing.entries;
+    char upper[dosNameSize];
+    if (shortHostName(hostName, upper)) {
+        for (uint32_t id : listing.order) {
+            const char* other = entryHostName(listing, entries[id]);
+            char otherUpper[dosNameSize];
+            if (strcmp(other, hostName) != 0 && shortHostName(other, otherUpper) && strcmp(otherUpper, upper) == 0)
+                return true;
+        }
+        return false;
+    }
+    AliasBasis basis;
+    basisOf(hostName, &basis);
+    for (uint32_t id : listing.order) {
+        const char* other = entryHostName(listing, entries[id]);
+        if (strcmp(other, hostName) == 0) continue;
+        char otherUpper[dosNameSize];
+        // An 8.3 name competes only when it lost its name to a twin.
+        if (shortHostName(other, otherUpper) && findDosName(listing, otherUpper) == static_cast<int>(id)) continue;
+        AliasBasis otherBasis;
+        basisOf(other, &otherBasis);
+        if (otherBasis.key == basis.key) return true;
+    }
+    return false;
 }
 
 }  // namespace vdos

@@ -6,11 +6,14 @@
 // all a file system without extended attributes can report.
 #include "platform/dos/dos_internal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace vdos {
 
@@ -37,20 +40,62 @@ bool storeAttributes(const char* hostPath, int fd, uint8_t stored) {
     return rc == 0;
 }
 
-uint8_t hostAttributes(const char* hostPath, const char* hostName, const struct stat& st) {
+uint8_t attributesFrom(mode_t mode, const char* hostName, bool hasStored, uint8_t stored) {
     uint8_t attrs = 0;
-    bool regular = S_ISREG(st.st_mode);
-    bool directory = S_ISDIR(st.st_mode);
+    bool regular = S_ISREG(mode);
+    bool directory = S_ISDIR(mode);
     if (directory) attrs |= dosAttrDirectory;
     else if (!regular) attrs |= dosAttrSystem;
-    if (!(st.st_mode & S_IWUSR) && (regular || directory)) attrs |= dosAttrReadOnly;
+    if (!(mode & S_IWUSR) && (regular || directory)) attrs |= dosAttrReadOnly;
     if (hostName[0] == '.') attrs |= dosAttrHidden;
     if (regular || directory) {
-        uint8_t stored;
-        if (readStoredAttributes(hostPath, -1, &stored)) attrs |= stored;
+        if (hasStored) attrs |= stored;
         else if (regular) attrs |= dosAttrArchive;
     }
     return attrs;
+}
+
+uint8_t hostAttributes(const char* hostPath, const char* hostName, const struct stat& st) {
+    uint8_t stored = 0;
+    bool hasStored = (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) && readStoredAttributes(hostPath, -1, &stored);
+    return attributesFrom(st.st_mode, hostName, hasStored, stored);
+}
+
+// getxattrat (Linux 6.13): the lookup starts at the directory, not at /.
+// Where the kernel lacks it, the full path is walked as before.
+#ifdef __linux__
+struct XattrArgs {
+    uint64_t value;
+    uint32_t size;
+    uint32_t flags;
+};
+constexpr long getxattratCall = 464;
+// Read by the readers of entry_details.cpp side by side.
+static std::atomic<bool> getxattratMissing{false};
+#endif
+
+bool readStoredAttributesAt(int dirFd, const char* hostDir, const char* name, uint8_t* stored) {
+#ifdef __linux__
+    if (!getxattratMissing && dirFd >= 0) {
+        char text[32];
+        XattrArgs args{reinterpret_cast<uint64_t>(text), sizeof text - 1, 0};
+        long length = syscall(getxattratCall, dirFd, name, 0, attributeName, &args, sizeof args);
+        if (length >= 0 || errno != ENOSYS) {
+            if (length <= 0) return false;
+            text[length] = 0;
+            char* end;
+            unsigned long value = strtoul(text, &end, 16);
+            if (end == text) return false;
+            *stored = static_cast<uint8_t>(value) & storedAttributeBits;
+            return true;
+        }
+        getxattratMissing = true;
+    }
+#endif
+    char path[hostPathSize];
+    snprintf(path, sizeof path, "%s", hostDir);
+    if (!appendHostName(path, sizeof path, name)) return false;
+    return readStoredAttributes(path, -1, stored);
 }
 
 }  // namespace vdos
@@ -88,6 +133,19 @@ int dosSetAttributes(const char* path, uint8_t attrs) {
     mode_t mode = resolved.st.st_mode & 07777;
     mode_t wanted = (attrs & dosAttrReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
     if (wanted != mode && chmod(resolved.host, wanted) != 0) return dosErrAccessDenied;
-    storeAttributes(resolved.host, -1, attrs & storedAttributeBits);
+    // Stored only where it changes what the file shows: a regular file
+    // without the attribute already counts as archived, a directory as
+    // nothing more than a directory.
+    uint8_t bits = attrs & storedAttributeBits;
+    uint8_t stored = 0;
+    bool hasStored = readStoredAttributes(resolved.host, -1, &stored);
+    uint8_t shown = hasStored ? stored : (directory ? 0 : dosAttrArchive);
+    if (bits != shown || (hasStored && stored != bits)) storeAttributes(resolved.host, -1, bits);
     return dosOk;
+}
+
+bool dosIsExecutableFile(const char* path) {
+    Resolved resolved;
+    if (resolveDosPath(path, 0, &resolved) != dosOk || !resolved.exists || !resolved.statOk) return false;
+    return S_ISREG(resolved.st.st_mode) && (resolved.st.st_mode & S_IXUSR) != 0;
 }

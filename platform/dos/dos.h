@@ -38,6 +38,7 @@ enum DosError : int {
     dosErrNotReady = 21,
     dosErrWriteFault = 29,
     dosErrReadFault = 30,
+    dosErrLockViolation = 33,
     dosErrDiskFull = 39,          // reported by write as a short count too
     dosErrFileExists = 80,
 };
@@ -141,19 +142,76 @@ enum DosSeekOrigin : uint8_t { dosSeekSet = 0, dosSeekCurrent = 1, dosSeekEnd = 
 int dosOpen(const char* path, uint8_t mode, int* handle);        // 3Dh
 int dosCreate(const char* path, uint8_t attrs, int* handle);     // 3Ch: creates or truncates
 int dosCreateNew(const char* path, uint8_t attrs, int* handle);  // 5Bh: fails with dosErrFileExists
+// Beyond INT 21h: as dosCreateNew, for a copy of the file `model`. When
+// the new file's DOS name is model's own, the host file takes model's
+// host name, so a long name travels with its copy (where the host has no
+// other file of that name). dosRename does the same for a file moved
+// under its DOS name.
+int dosCreateCopyOf(const char* path, const char* model, uint8_t attrs, int* handle);
 int dosRead(int handle, void* buffer, uint32_t count, uint32_t* done);         // 3Fh
 int dosWrite(int handle, const void* buffer, uint32_t count, uint32_t* done);  // 40h: count 0 truncates here
 int dosSeek(int handle, int64_t offset, uint8_t origin, int64_t* position);   // 42h
-int dosClose(int handle);                                                      // 3Eh
+int dosClose(int handle);                                                      // 3Eh: dosErrWriteFault when the host could not finish a write
+// Beyond INT 21h: copies up to `count` bytes from the position of one file
+// handle to the position of another inside the host kernel, moving both
+// positions on. *done gets the bytes copied; fewer than asked means the
+// source ended (dosOk) or the destination is full (dosErrDiskFull).
+// dosErrInvalidFunction, with nothing copied, when the kernel cannot copy
+// between these two (a device, another file system): the caller copies
+// through its own buffer then, and also after any other error, which
+// then tells which side failed.
+int dosCopyHandles(int from, int to, uint64_t count, uint64_t* done);
 int dosGetFileTime(int handle, uint16_t* date, uint16_t* time);  // 5700h
 int dosSetFileTime(int handle, uint16_t date, uint16_t time);    // 5701h
+// 5Ch (lock), for the whole file: an advisory lock that every program of
+// this PC asks for the same way, held until the handle is closed or the
+// program ends (also by a crash: a dead program never holds it). Fails
+// with dosErrLockViolation while another open of the file holds it;
+// never waits. A device handle cannot be locked (dosErrInvalidFunction).
+int dosLockFile(int handle);
+
+// --- replacing a file's content -----------------------------------------
+
+// A save that leaves either the old content or the new one, whenever the
+// program is interrupted. Begin gives a handle for writing the whole new content
+// of a file, existing or new; commit makes it the file's content (closing
+// the handle); abandon leaves the file as it was. The content goes to a
+// fresh file beside the file (beside a symbolic link's target, which the
+// link keeps naming), which then takes its place in one rename, with the
+// file's owner, permissions and extended attributes, the DOS attributes
+// among them. Where a rename would change what the file is (it has more
+// than one hard link, its owner cannot be kept, its directory cannot take
+// a new file, or its DOS name could pass to a sibling) the content is
+// written into the file itself, once room for all `size` bytes is
+// reserved on the disk; only then can an interrupted save leave a mixture.
+// Begin: 0, or a DOS error (dosErrAccessDenied for a read-only file, a
+// directory or a device; dosErrDiskFull when the room is not there).
+int dosReplaceBegin(const char* path, uint32_t size, int* handle);
+int dosReplaceCommit(int handle);  // 0, or a DOS error with the old content kept (written in place: as far as it got)
+void dosReplaceAbandon(int handle);
+bool dosReplaceIsInPlace(int handle);  // the content goes into the file itself
 
 // --- names and attributes -------------------------------------------
 
 int dosGetAttributes(const char* path, uint8_t* attrs);  // 4300h
 int dosSetAttributes(const char* path, uint8_t attrs);   // 4301h
+// Ours: a regular file whose owner may execute it, which is a program on
+// this DOS whatever its name (Linux programs have no extensions).
+bool dosIsExecutableFile(const char* path);
 int dosRename(const char* oldPath, const char* newPath); // 56h: same drive only
 int dosDelete(const char* path);                         // 41h: no wildcards
+
+// Questions this DOS answers beyond INT 21h, for commands that must not
+// destroy what they copy: whether two paths reach one host file (one
+// inode, whatever drive letters, aliases or links lead there); whether a
+// path is a directory or lies below it on the host (links resolved, the
+// path need not exist yet); whether the last component is a symbolic link
+// on the host (a tree walk never enters one).
+bool dosSameFile(const char* a, const char* b);
+// The same question of two open file handles.
+bool dosSameHandles(int a, int b);
+bool dosPathWithin(const char* path, const char* directory);
+bool dosIsLink(const char* path);
 
 // 60h: the canonical fully qualified DOS path ("C:\DIR\FILE.TXT").
 int dosTruename(const char* path, char* out, size_t outSize);
@@ -163,13 +221,15 @@ int dosTruename(const char* path, char* out, size_t outSize);
 bool dosIsDeviceName(const char* path);
 
 // Translations between the two worlds, for the launcher, vcom and tests.
+// A device name (NUL, CON) gives the device's host file, unless a host
+// file of that name exists: then that file, so a listed NUL.TXT is itself.
 int dosToHostPath(const char* dosPath, char* out, size_t outSize);
 int dosFromHostPath(const char* hostPath, char* out, size_t outSize);
 
 // Leaves the current drive and every drive's current directory in
-// $VESK_PC/curdir for the command interpreter that started this program
-// (nothing without VESK_PC).
-void dosPublishCurrentDirectories();
+// $VESK_PC/curdir for the command interpreter that started this program:
+// 0; 1 without VESK_PC (nothing to do); -1 when writing failed.
+int dosPublishCurrentDirectories();
 
 // --- date, time, environment, version -----------------------------------
 

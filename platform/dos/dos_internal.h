@@ -28,6 +28,7 @@ struct Drive {
     bool remote;
     bool phantom;                          // B: answering for the floppy A:
     char label[12];                        // volume label, "" when none
+    uint64_t capacity;                     // a diskette's size in bytes; 0: the host's figures
     char hostRoot[hostPathSize];           // canonical host directory, no trailing '/' except "/"
     char currentDir[dosMaxCurrentDir];     // "DIR\SUB", "" at the root
     char currentHost[hostPathSize];        // host path of currentDir
@@ -77,20 +78,30 @@ DosDevice deviceFromComponent(const char* text, size_t length);
 
 // --- directory listings (listings.cpp, aliases.cpp) ----------------------
 
+// What a find record shows of a file, kept while the listing's watch says
+// the file has not changed (see listings.cpp).
+struct EntryDetails {
+    uint32_t size;  // as the find record shows it
+    uint16_t date, time;
+    uint8_t attrs;
+};
+
 struct ListEntry {
     uint32_t nameOffset;   // host name in Listing::names
     uint16_t nameLength;
     uint8_t type;          // d_type from readdir
-    uint8_t flags;         // entryBirthKnown, entryHadTwins
+    uint8_t flags;         // entryBirthKnown, entryHadTwins, entryDetailsKnown
     uint64_t inode;        // d_ino, 0 when not known
     int64_t birthSeconds;  // birth key, see aliases.cpp
     uint32_t birthNanoseconds;
+    EntryDetails details;  // while entryDetailsKnown
     char dosName[dosNameSize];  // "" when the entry has no DOS name or was removed
 };
 
 enum ListEntryFlags : uint8_t {
     entryBirthKnown = 1,
-    entryHadTwins = 2,  // an 8.3 name whose case-only twins got aliases
+    entryHadTwins = 2,      // an 8.3 name whose case-only twins got aliases
+    entryDetailsKnown = 4,  // details hold what a find would read again
 };
 
 struct Listing {
@@ -109,6 +120,10 @@ struct Listing {
     std::vector<char> names;
     std::vector<uint32_t> index;     // open addressing on dosName: entry + 1, 0 empty
     uint32_t indexUsed;              // live and removed slots of index
+    int dirFd;                       // the directory, for calls relative to it; -1 none
+    int watch;                       // its inotify watch, -1 none: then no details are kept
+    bool namesChanged;               // the watch saw names come or go since the last check
+    bool noStoredAttributes;         // the file system keeps no extended attributes
 };
 
 constexpr int listingSlots = 96;
@@ -129,12 +144,31 @@ void noteAdded(const char* hostDir, const char* hostName, bool directory);
 void noteRemoved(const char* hostDir, const char* hostName);
 void forgetListing(const char* hostDir);
 void resetListings();
+// Brings the kept details of every listing up to date with what the
+// watches saw (called before a search reads them).
+void readWatchEvents();
+// Size, date, time and attributes of one entry, read relative to the
+// listing's directory, and kept where the watch would report a change.
+// False when the entry has gone since the directory was read.
+bool readEntryDetails(Listing& listing, ListEntry& entry, const char* hostName, EntryDetails* details);
+// Reads the details of the listing's files not kept yet, many side by
+// side, before a search walks it (only where they will be kept).
+void prefetchDetails(Listing& listing);
+// Runs work over [0, count) in shares on several threads when worth (the
+// items with real work among them) is large, else on this one; returns
+// when all are done. work must only touch what its share owns.
+void sideBySide(size_t count, size_t worth, void (*work)(void* context, size_t begin, size_t end), void* context);
+// The size a find record shows: 0 for a directory, at most 0x7FFFFFFF.
+uint32_t findRecordSize(uint8_t attrs, int64_t size);
 int findDosName(const Listing& listing, const char* dosName);    // entry or -1
 int findHostName(const Listing& listing, const char* hostName);  // entry or -1
 void rebuildIndex(Listing& listing);
 void indexDosName(Listing& listing, uint32_t entry);
 // Gives every entry its 8.3 name or alias and builds the index.
 void assignDosNames(Listing& listing, int dirFd);
+// True when the entry's DOS name depends on its birth among others that
+// compete for the same name (a file born anew could swap names with them).
+bool dosNameFollowsBirth(const Listing& listing, const char* hostName);
 
 // --- paths (paths.cpp, host_paths.cpp) -----------------------------------
 
@@ -157,6 +191,7 @@ bool appendHostName(char* host, size_t hostSize, const char* name);
 enum ResolveFlags : unsigned {
     resolveWildcards = 1,  // the last component may hold * and ?
     resolveDevices = 2,    // the last component may name a device
+    resolveNoStat = 4,     // the host name is all that is wanted: st stays unread
 };
 
 struct Resolved {
@@ -187,9 +222,22 @@ int hostToDosPath(const char* hostPath, int maxDirLength, DosPath* out, bool* co
 
 int dosErrorFromErrno(int error, int fallback);
 
+// A file copied or moved under its own DOS name keeps its host name (a
+// long name travels with its alias): when `target` does not exist and its
+// last component is the DOS name of the existing `model`'s last
+// component, target.host becomes its parent plus the model's host name,
+// unless the host already has that name there.
+void keepModelHostName(Resolved& target, const Resolved& model);
+
 // --- attributes and times (attributes.cpp, timestamps.cpp) ---------------
 
 uint8_t hostAttributes(const char* hostPath, const char* hostName, const struct stat& st);
+// The same from a mode and the stored bits as read (hasStored false: none).
+uint8_t attributesFrom(mode_t mode, const char* hostName, bool hasStored, uint8_t stored);
+// The stored bits of `name` in the directory dirFd, whose host path is
+// hostDir (walked in full where the kernel has no getxattrat). False when
+// there are none.
+bool readStoredAttributesAt(int dirFd, const char* hostDir, const char* name, uint8_t* stored);
 bool readStoredAttributes(const char* hostPath, int fd, uint8_t* stored);
 bool storeAttributes(const char* hostPath, int fd, uint8_t stored);
 constexpr uint8_t storedAttributeBits = dosAttrArchive | dosAttrHidden | dosAttrSystem;
@@ -200,6 +248,11 @@ bool unpackDosTime(uint16_t date, uint16_t time, struct timespec* out);
 // --- set-up of the other tables -------------------------------------------
 
 void resetHandles();
+// A host file opened elsewhere in platform/dos becomes a DOS handle (the
+// fd is closed when no handle is free). 0 or a DOS error.
+int adoptHostFile(int fd, uint8_t access, int* handle);
+// The host file behind a handle to a file, or -1.
+int hostFileOf(int handle);
 void resetSearches();
 bool isCurrentDirectoryOfAnyDrive(const struct stat& st);
 bool holdsCurrentDirectory(const char* hostPath);

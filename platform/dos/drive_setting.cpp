@@ -1,6 +1,7 @@
 // The drive table from the environment. Defaults: C: is the home
 // directory, Z: is "/". VESK_DRIVES adds or overrides drives:
-//   X=/host/dir[,floppy][,remote][,label=NAME]   a drive
+//   X=/host/dir[,floppy][,remote][,label=NAME][,size=N]   a drive
+//                                        (size: a diskette of N bytes, or NK, NM)
 //   X=                                            no drive X: (drops a default)
 //   B=phantom                                     B: is a second letter for A:
 // Entries are separated by ';'; host directories cannot hold ';' or ','.
@@ -27,6 +28,23 @@ static bool setRoot(Drive* drive, const char* path) {
     memset(drive, 0, sizeof *drive);
     drive->present = true;
     snprintf(drive->hostRoot, sizeof drive->hostRoot, "%s", real);
+    return true;
+}
+
+// "360K", "1440K", "1M" or a byte count; false when it is none of these.
+static bool readCapacity(const char* text, size_t length, uint64_t* capacity) {
+    uint64_t value = 0;
+    size_t i = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+        if (value > (uint64_t{1} << 32)) return false;
+    }
+    if (i == 0) return false;
+    if (i + 1 == length && (text[i] == 'K' || text[i] == 'k')) value *= 1024;
+    else if (i + 1 == length && (text[i] == 'M' || text[i] == 'm')) value *= 1024 * 1024;
+    else if (i != length) return false;
+    if (value == 0 || value > (uint64_t{1} << 32)) return false;
+    *capacity = value;
     return true;
 }
 
@@ -99,9 +117,14 @@ static int readEntry(const char* entry, size_t length, Drive* table, bool* phant
                 complain(error, errorSize, entry, length, "needs a label of 1 to 11 valid characters");
                 return -1;
             }
+        } else if (flagLength >= 5 && strncasecmp(flag, "size=", 5) == 0) {
+            if (!readCapacity(flag + 5, flagLength - 5, &drive.capacity)) {
+                complain(error, errorSize, entry, length, "needs a size such as size=360K or size=1440K");
+                return -1;
+            }
         } else {
             char problem[128];
-            snprintf(problem, sizeof problem, "has an unknown flag \"%.*s\" (floppy, remote, label=NAME)",
+            snprintf(problem, sizeof problem, "has an unknown flag \"%.*s\" (floppy, remote, label=NAME, size=N)",
                      static_cast<int>(flagLength < 40 ? flagLength : 40), flag);
             complain(error, errorSize, entry, length, problem);
             return -1;

@@ -2,7 +2,10 @@
 // phantom floppy's drive map and the disk figures.
 #include "platform/dos/dos_internal.h"
 
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -82,12 +85,61 @@ int dosSetLogicalDriveMap(int drive) {
     return dosOk;
 }
 
+namespace {
+
+constexpr uint64_t disketteCluster = 1024;
+
+uint64_t clustersOf(uint64_t bytes) { return (bytes + disketteCluster - 1) / disketteCluster; }
+
+// The clusters that the files and directories under a host directory
+// would take on a diskette (each directory one cluster, as on FAT).
+uint64_t clustersUsedBelow(const char* hostDir, int depth) {
+    DIR* dir = opendir(hostDir);
+    if (!dir) return 0;
+    uint64_t used = 0;
+    while (struct dirent* e = readdir(dir)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        char path[hostPathSize];
+        if (snprintf(path, sizeof path, "%s/%s", hostDir, e->d_name) >= static_cast<int>(sizeof path)) continue;
+        struct stat st;
+        if (stat(path, &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            used += 1;
+            if (depth < 16) used += clustersUsedBelow(path, depth + 1);
+        } else if (S_ISREG(st.st_mode)) {
+            used += clustersOf(static_cast<uint64_t>(st.st_size));
+        }
+    }
+    closedir(dir);
+    return used;
+}
+
+// A diskette of a set size: what is not taken by its files is free.
+void disketteFigures(const Drive& drive, DosDiskFree* out) {
+    uint64_t total = drive.capacity / disketteCluster;
+    uint64_t used = clustersUsedBelow(drive.hostRoot, 0);
+    out->bytesPerSector = 512;
+    out->sectorsPerCluster = static_cast<uint32_t>(disketteCluster / 512);
+    out->totalClusters = static_cast<uint32_t>(total);
+    out->freeClusters = static_cast<uint32_t>(used < total ? total - used : 0);
+    out->totalBytes = total * disketteCluster;
+    out->freeBytes = static_cast<uint64_t>(out->freeClusters) * disketteCluster;
+}
+
+}  // namespace
+
 // 64-bit byte counts; the 32-bit cluster fields take larger clusters
 // until the counts fit, so that bytes = clusters * sectors * 512 stays
 // true as far as it can.
 int dosDiskFree(int drive, DosDiskFree* out) {
     int d = driveFromNumber(drive);
     if (d < 0) return dosErrInvalidDrive;
+    if (drives[d].capacity > 0) {
+        struct stat st;
+        if (stat(drives[d].hostRoot, &st) != 0) return dosErrNotReady;
+        disketteFigures(drives[d], out);
+        return dosOk;
+    }
     struct statvfs vfs;
     if (statvfs(drives[d].hostRoot, &vfs) != 0) return dosErrNotReady;
     uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;

@@ -42,6 +42,7 @@ int dosRename(const char* oldPath, const char* newPath) {
     if (to.device != deviceNone || to.path.count == 0 || to.exists) return dosErrAccessDenied;
     if (from.path.trailingSeparator && !from.isDirectory) return dosErrPathNotFound;
     if (from.isDirectory && holdsCurrentDirectory(from.host)) return dosErrAccessDenied;
+    keepModelHostName(to, from);
 
     int moved = renameat2(AT_FDCWD, from.host, AT_FDCWD, to.host, RENAME_NOREPLACE);
     if (moved != 0 && errno == EINVAL) {
@@ -74,9 +75,15 @@ int dosDelete(const char* path) {
     if (resolved.device != deviceNone) return dosErrAccessDenied;
     if (!resolved.exists) return dosErrFileNotFound;
     if (resolved.path.trailingSeparator) return dosErrPathNotFound;
-    if (resolved.isDirectory || resolved.path.count == 0) return dosErrAccessDenied;
-    if (resolved.statOk && S_ISREG(resolved.st.st_mode) && !(resolved.st.st_mode & S_IWUSR))
-        return dosErrAccessDenied;
+    // A symbolic link is a name of its own: deleting it, whatever it
+    // points to, leaves the target alone.
+    struct stat own;
+    bool link = resolved.path.count > 0 && lstat(resolved.host, &own) == 0 && S_ISLNK(own.st_mode);
+    if (!link) {
+        if (resolved.isDirectory || resolved.path.count == 0) return dosErrAccessDenied;
+        if (resolved.statOk && S_ISREG(resolved.st.st_mode) && !(resolved.st.st_mode & S_IWUSR))
+            return dosErrAccessDenied;
+    }
     if (unlink(resolved.host) != 0) {
         int error = errno;
         if (error == ENOENT) return dosErrFileNotFound;

@@ -13,6 +13,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vdos {
@@ -82,6 +85,19 @@ static void put24(uint8_t* at, uint32_t value) {
 }
 static uint32_t get24(const uint8_t* at) { return at[0] | (at[1] << 8) | (at[2] << 16); }
 
+static void fillName(DosFindData* dta, const char* name) {
+    memset(dta->name, 0, sizeof dta->name);
+    memcpy(dta->name, name, strlen(name));
+}
+
+static void fillDetails(DosFindData* dta, const EntryDetails& details, const char* name) {
+    dta->attr = details.attrs;
+    dta->date = details.date;
+    dta->time = details.time;
+    dta->size = details.size;
+    fillName(dta, name);
+}
+
 static void fillResult(DosFindData* dta, uint8_t attrs, const struct stat& st, const char* name) {
     dta->attr = attrs;
     uint16_t date;  // the record is packed: no pointers into it
@@ -89,10 +105,8 @@ static void fillResult(DosFindData* dta, uint8_t attrs, const struct stat& st, c
     packHostTime(st.st_mtime, &date, &time);
     dta->date = date;
     dta->time = time;
-    uint64_t size = (attrs & dosAttrDirectory) || st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
-    dta->size = size > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<uint32_t>(size);
-    memset(dta->name, 0, sizeof dta->name);
-    memcpy(dta->name, name, strlen(name));
+    dta->size = findRecordSize(attrs, st.st_size);
+    fillName(dta, name);
 }
 
 // Entries with the hidden, system or directory bit only come when the mask
@@ -101,44 +115,51 @@ static bool wanted(uint8_t attrs, uint8_t mask) {
     return (attrs & (dosAttrHidden | dosAttrSystem | dosAttrDirectory) & ~mask) == 0;
 }
 
+// What the directory entry's type and name already say the mask refuses:
+// a directory, a leading dot (hidden), a device, FIFO or socket (system).
+static bool refusedBeforeStat(const ListEntry& entry, const char* hostName, uint8_t mask) {
+    if (entry.type == DT_DIR && !(mask & dosAttrDirectory)) return true;
+    if (hostName[0] == '.' && !(mask & dosAttrHidden)) return true;
+    bool special = entry.type == DT_FIFO || entry.type == DT_SOCK || entry.type == DT_CHR || entry.type == DT_BLK;
+    return special && !(mask & dosAttrSystem);
+}
+
 static bool nextMatch(const Search& search, const char* patternFcb, uint8_t mask, uint32_t* position,
                       DosFindData* dta) {
-    const Listing& listing = listings[search.listing];
+    Listing& listing = listings[search.listing];
     uint32_t dots = search.root ? 0 : 2;
     uint64_t total = dots + listing.order.size();
     if (total > largestPosition) total = largestPosition;
-    char path[hostPathSize];
     char nameFcb[11];
     for (uint32_t v = *position; v < total; ++v) {
-        const char* dosName;
-        const char* hostName = nullptr;
         if (v < dots) {
-            dosName = v == 0 ? "." : "..";
-        } else {
-            const ListEntry& entry = listing.entries[listing.order[v - dots]];
-            dosName = entry.dosName;
-            if (!dosName[0]) continue;
-            hostName = entryHostName(listing, entry);
-        }
-        nameToFcb(dosName, nameFcb);
-        if (!fcbMatch(patternFcb, nameFcb)) continue;
-        snprintf(path, sizeof path, "%s", listing.hostDir);
-        struct stat st;
-        uint8_t attrs;
-        if (!hostName) {
+            const char* dotName = v == 0 ? "." : "..";
+            nameToFcb(dotName, nameFcb);
+            if (!fcbMatch(patternFcb, nameFcb) || !wanted(dosAttrDirectory, mask)) continue;
+            char path[hostPathSize];
+            snprintf(path, sizeof path, "%s", listing.hostDir);
             if (v == 1) {
                 char* slash = strrchr(path, '/');
                 if (slash) slash[slash == path ? 1 : 0] = 0;
             }
+            struct stat st;
             if (stat(path, &st) != 0) continue;
-            attrs = dosAttrDirectory;
-        } else {
-            if (!appendHostName(path, sizeof path, hostName)) continue;
-            if (stat(path, &st) != 0 && lstat(path, &st) != 0) continue;  // vanished since the read
-            attrs = hostAttributes(path, hostName, st);
+            fillResult(dta, dosAttrDirectory, st, dotName);
+            *position = v + 1;
+            return true;
         }
-        if (!wanted(attrs, mask)) continue;
-        fillResult(dta, attrs, st, dosName);
+        ListEntry& entry = listing.entries[listing.order[v - dots]];
+        const char* dosName = entry.dosName;
+        if (!dosName[0]) continue;
+        nameToFcb(dosName, nameFcb);
+        if (!fcbMatch(patternFcb, nameFcb)) continue;
+        const char* hostName = entryHostName(listing, entry);
+        if (refusedBeforeStat(entry, hostName, mask)) continue;
+        EntryDetails details;
+        if (entry.flags & entryDetailsKnown) details = entry.details;
+        else if (!readEntryDetails(listing, entry, hostName, &details)) continue;
+        if (!wanted(details.attrs, mask)) continue;
+        fillDetails(dta, details, dosName);
         *position = v + 1;
         return true;
     }
@@ -199,6 +220,7 @@ int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta) {
     if (!hasWildcards(pattern) && deviceFromComponent(pattern, strlen(pattern)) != deviceNone)
         return dosErrFileNotFound;
 
+    readWatchEvents();
     int slot = acquireSearch();
     int listing;
     if (openListing(host, &listing) != 0) {
@@ -206,6 +228,7 @@ int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta) {
         return dosErrPathNotFound;
     }
     pinListing(listing);
+    prefetchDetails(listings[listing]);
     Search& search = searches[slot];
     search.listing = listing;
     search.root = path.count == 1;
@@ -217,6 +240,13 @@ int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta) {
     if (!nextMatch(search, patternFcb, attrs, &position, dta)) {
         releaseSearch(slot);
         return dosErrFileNotFound;
+    }
+    if (!hasWildcards(pattern)) {
+        // One name matches one entry: the search is over, and its slot
+        // goes back at once, so that looking files up one by one never
+        // takes the slot of a search still being walked.
+        releaseSearch(slot);
+        return dosOk;
     }
     state[stateSlot] = static_cast<uint8_t>(slot);
     put32(state + stateGeneration, search.generation);

@@ -3,8 +3,10 @@
 #include "platform/dos/dos_internal.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@ struct Handle {
     DosDevice device;
     bool archiveMarked;   // the archive bit was set on the first write
     bool timeSet;         // 5701h: keep that time through later writes
+    bool created;         // made (or cut to nothing) by create
     int fd;
     struct timespec writeTime;
 };
@@ -29,13 +32,13 @@ static Handle handles[handleCount];
 void resetHandles() {
     for (int h = 0; h < handleCount; ++h) {
         if (handles[h].kind == handleFile && handles[h].fd >= 0) close(handles[h].fd);
-        handles[h] = Handle{handleFree, 0, deviceNone, false, false, -1, {0, 0}};
+        handles[h] = Handle{handleFree, 0, deviceNone, false, false, false, -1, {0, 0}};
     }
-    handles[0] = Handle{handleHostStream, dosOpenRead, deviceNone, false, false, 0, {0, 0}};
-    handles[1] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, 1, {0, 0}};
-    handles[2] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, 2, {0, 0}};
-    handles[3] = Handle{handleDevice, dosOpenReadWrite, deviceAux, false, false, -1, {0, 0}};
-    handles[4] = Handle{handleDevice, dosOpenReadWrite, devicePrn, false, false, -1, {0, 0}};
+    handles[0] = Handle{handleHostStream, dosOpenRead, deviceNone, false, false, false, 0, {0, 0}};
+    handles[1] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, false, 1, {0, 0}};
+    handles[2] = Handle{handleHostStream, dosOpenWrite, deviceNone, false, false, false, 2, {0, 0}};
+    handles[3] = Handle{handleDevice, dosOpenReadWrite, deviceAux, false, false, false, -1, {0, 0}};
+    handles[4] = Handle{handleDevice, dosOpenReadWrite, devicePrn, false, false, false, -1, {0, 0}};
 }
 
 static Handle* handleAt(int handle) {
@@ -52,7 +55,7 @@ static int freeHandle() {
 static int openDevice(DosDevice device, uint8_t access, int* handle) {
     int h = freeHandle();
     if (h < 0) return dosErrTooManyOpenFiles;
-    handles[h] = Handle{handleDevice, access, device, false, false, -1, {0, 0}};
+    handles[h] = Handle{handleDevice, access, device, false, false, false, -1, {0, 0}};
     *handle = h;
     return dosOk;
 }
@@ -63,7 +66,7 @@ static int adoptFd(int fd, uint8_t access, int* handle) {
         close(fd);
         return dosErrTooManyOpenFiles;
     }
-    handles[h] = Handle{handleFile, access, deviceNone, false, false, fd, {0, 0}};
+    handles[h] = Handle{handleFile, access, deviceNone, false, false, false, fd, {0, 0}};
     *handle = h;
     return dosOk;
 }
@@ -92,6 +95,31 @@ static void keepSetTime(Handle& h) {
     futimens(h.fd, times);
 }
 
+// A Linux program written from the DOS side (a copy of vesk.exe, say)
+// has to stay a program: a file made by create (or cut to nothing and
+// written anew) that begins as one (ELF,
+// or "#!") gets the execute permission wherever it may be read.
+static void keepProgramRunnable(const Handle& h) {
+    if (!h.created) return;
+    unsigned char head[4];
+    ssize_t n = pread(h.fd, head, sizeof head, 0);
+    if (n < 0) {
+        // A handle opened for writing only: read through a second look.
+        char self[64];
+        snprintf(self, sizeof self, "/proc/self/fd/%d", h.fd);
+        int reader = open(self, O_RDONLY | O_CLOEXEC);
+        if (reader < 0) return;
+        n = pread(reader, head, sizeof head, 0);
+        close(reader);
+    }
+    bool program = (n == 4 && memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
+    struct stat st;
+    if (!program || fstat(h.fd, &st) != 0) return;
+    mode_t mode = st.st_mode & 07777;
+    mode_t runnable = mode | ((mode & 0444) >> 2);
+    if (runnable != mode) fchmod(h.fd, runnable);
+}
+
 static void noteCreated(const Resolved& resolved) {
     char parent[hostPathSize];
     memcpy(parent, resolved.host, resolved.parentLength);
@@ -99,11 +127,16 @@ static void noteCreated(const Resolved& resolved) {
     noteAdded(parent, strrchr(resolved.host, '/') + 1, false);
 }
 
-static int createFile(const char* path, uint8_t attrs, bool mustBeNew, int* handle) {
+static int createFile(const char* path, uint8_t attrs, bool mustBeNew, const char* model, int* handle) {
     if (attrs & (dosAttrVolume | dosAttrDirectory)) return dosErrAccessDenied;
     Resolved resolved;
     int rc = resolveDosPath(path, resolveDevices, &resolved);
     if (rc != dosOk) return rc;
+    if (model) {
+        Resolved original;
+        if (resolveDosPath(model, resolveDevices | resolveNoStat, &original) == dosOk)
+            keepModelHostName(resolved, original);
+    }
     if (resolved.device != deviceNone) {
         if (mustBeNew) return dosErrFileExists;
         return openDevice(resolved.device, dosOpenReadWrite, handle);
@@ -135,8 +168,18 @@ static int createFile(const char* path, uint8_t attrs, bool mustBeNew, int* hand
         if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & 07777 & ~S_IWUSR);
     }
     rc = adoptFd(fd, dosOpenReadWrite, handle);
-    if (rc == dosOk) handles[*handle].archiveMarked = true;
+    if (rc == dosOk) {
+        handles[*handle].archiveMarked = true;
+        handles[*handle].created = true;
+    }
     return rc;
+}
+
+int adoptHostFile(int fd, uint8_t access, int* handle) { return adoptFd(fd, access, handle); }
+
+int hostFileOf(int handle) {
+    Handle* h = handleAt(handle);
+    return h && h->kind == handleFile ? h->fd : -1;
 }
 
 }  // namespace vdos
@@ -161,9 +204,17 @@ int dosOpen(const char* path, uint8_t mode, int* handle) {
     return adoptFd(fd, access, handle);
 }
 
-int dosCreate(const char* path, uint8_t attrs, int* handle) { return createFile(path, attrs, false, handle); }
+int dosCreate(const char* path, uint8_t attrs, int* handle) {
+    return createFile(path, attrs, false, nullptr, handle);
+}
 
-int dosCreateNew(const char* path, uint8_t attrs, int* handle) { return createFile(path, attrs, true, handle); }
+int dosCreateNew(const char* path, uint8_t attrs, int* handle) {
+    return createFile(path, attrs, true, nullptr, handle);
+}
+
+int dosCreateCopyOf(const char* path, const char* model, uint8_t attrs, int* handle) {
+    return createFile(path, attrs, true, model, handle);
+}
 
 int dosRead(int handle, void* buffer, uint32_t count, uint32_t* done) {
     *done = 0;
@@ -209,6 +260,8 @@ int dosWrite(int handle, const void* buffer, uint32_t count, uint32_t* done) {
         if (h->kind != handleFile) return dosOk;
         off_t here = lseek(h->fd, 0, SEEK_CUR);
         if (here < 0 || ftruncate(h->fd, here) != 0) return dosErrAccessDenied;
+        // Cut to nothing, the file is written anew, as after a create.
+        if (here == 0) h->created = true;
         keepSetTime(*h);
         return dosOk;
     }
@@ -246,12 +299,50 @@ int dosSeek(int handle, int64_t offset, uint8_t origin, int64_t* position) {
 int dosClose(int handle) {
     Handle* h = handleAt(handle);
     if (!h) return dosErrInvalidHandle;
+    int rc = dosOk;
     if (h->kind == handleFile) {
-        keepSetTime(*h);
-        close(h->fd);
+        keepProgramRunnable(*h);
+        // A time set with 5701h is in place already: every write after it
+        // put it back. Some file systems report a write they could not
+        // complete only here (a full disk over the network, an I/O error).
+        if (close(h->fd) != 0 && errno != EINTR) rc = dosErrWriteFault;
     }
-    *h = Handle{handleFree, 0, deviceNone, false, false, -1, {0, 0}};
-    return dosOk;
+    *h = Handle{handleFree, 0, deviceNone, false, false, false, -1, {0, 0}};
+    return rc;
+}
+
+int dosCopyHandles(int from, int to, uint64_t count, uint64_t* done) {
+    *done = 0;
+    Handle* source = handleAt(from);
+    Handle* target = handleAt(to);
+    if (!source || !target) return dosErrInvalidHandle;
+    if (!canRead(*source) || !canWrite(*target)) return dosErrAccessDenied;
+    if (source->kind != handleFile || target->kind != handleFile) return dosErrInvalidFunction;
+    if (count > 0) markArchived(*target);
+    // Pieces of at most 1 GiB, the most one call moves anyway.
+    constexpr uint64_t piece = 1u << 30;
+    int rc = dosOk;
+    while (*done < count) {
+        size_t want = static_cast<size_t>(count - *done < piece ? count - *done : piece);
+        ssize_t n = copy_file_range(source->fd, nullptr, target->fd, nullptr, want, 0);
+        if (n < 0) {
+            int error = errno;
+            if (error == EINTR) continue;
+            if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+                rc = dosErrDiskFull;
+            } else if (*done == 0 && (error == EXDEV || error == EINVAL || error == ENOSYS ||
+                                      error == EOPNOTSUPP || error == EBADF)) {
+                rc = dosErrInvalidFunction;  // nothing moved: the caller's buffer does it
+            } else {
+                rc = dosErrWriteFault;
+            }
+            break;
+        }
+        if (n == 0) break;  // the end of the source
+        *done += static_cast<uint64_t>(n);
+    }
+    keepSetTime(*target);
+    return rc;
 }
 
 int dosGetFileTime(int handle, uint16_t* date, uint16_t* time) {
@@ -280,4 +371,25 @@ int dosSetFileTime(int handle, uint16_t date, uint16_t time) {
     h->timeSet = true;
     h->writeTime = when;
     return dosOk;
+}
+
+bool dosSameHandles(int a, int b) {
+    Handle* first = handleAt(a);
+    Handle* second = handleAt(b);
+    if (!first || !second || first->kind != handleFile || second->kind != handleFile) return false;
+    struct stat one;
+    struct stat two;
+    if (fstat(first->fd, &one) != 0 || fstat(second->fd, &two) != 0) return false;
+    return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+int dosLockFile(int handle) {
+    Handle* h = handleAt(handle);
+    if (!h) return dosErrInvalidHandle;
+    if (h->kind != handleFile) return dosErrInvalidFunction;
+    // flock belongs to the open file, not the process: the handles that
+    // open and close the same file meanwhile leave it alone.
+    if (flock(h->fd, LOCK_EX | LOCK_NB) == 0) return dosOk;
+    if (errno == EWOULDBLOCK) return dosErrLockViolation;
+    return dosErrorFromErrno(errno, dosErrAccessDenied);
 }

@@ -5,6 +5,13 @@
 // update the cached listing in place where the result is exactly what a
 // new read would give.
 //
+// What a find shows of each file (size, date, time, attributes) is kept
+// with the listing while an inotify watch on the directory reports nothing
+// about that file, so that reading an unchanged directory again costs no
+// call per file. Only where such a report is sure: local file systems, and
+// regular files with one link (a change through another link, or to a
+// link's target, or inside a subdirectory, is not reported here).
+//
 // Time stamps only move in steps (a clock tick, two seconds on FAT), so a
 // change made in the same step as the one a listing saw leaves the stamps
 // alone. A listing whose directory changed less than one step before it
@@ -17,6 +24,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace vdos {
@@ -132,14 +142,38 @@ int findHostName(const Listing& listing, const char* hostName) {
     return found ? static_cast<int>(listing.order[at]) : -1;
 }
 
+// The first eight bytes of a name as one number that orders as strcmp
+// orders them (shorter names pad with zeros, as their end does).
+static uint64_t namePrefix(const char* name) {
+    uint64_t key = 0;
+    int i = 0;
+    for (; i < 8 && name[i]; ++i) key = (key << 8) | static_cast<unsigned char>(name[i]);
+    return key << (8 * (8 - i));
+}
+
+// The entries in host-name order, also where they lie in memory, so that
+// a search walks them front to back.
+static std::vector<uint64_t> sortKeys;
+static std::vector<ListEntry> sortedEntries;
+
 static void sortOrder(Listing& listing) {
-    listing.order.resize(listing.entries.size());
-    for (uint32_t i = 0; i < listing.order.size(); ++i) listing.order[i] = i;
+    size_t count = listing.entries.size();
+    listing.order.resize(count);
+    sortKeys.resize(count);
     const char* names = listing.names.data();
+    for (uint32_t i = 0; i < count; ++i) {
+        listing.order[i] = i;
+        sortKeys[i] = namePrefix(names + listing.entries[i].nameOffset);
+    }
     const std::vector<ListEntry>& entries = listing.entries;
     std::sort(listing.order.begin(), listing.order.end(), [names, &entries](uint32_t a, uint32_t b) {
+        if (sortKeys[a] != sortKeys[b]) return sortKeys[a] < sortKeys[b];
         return strcmp(names + entries[a].nameOffset, names + entries[b].nameOffset) < 0;
     });
+    sortedEntries.resize(count);
+    for (uint32_t i = 0; i < count; ++i) sortedEntries[i] = listing.entries[listing.order[i]];
+    listing.entries.swap(sortedEntries);
+    for (uint32_t i = 0; i < count; ++i) listing.order[i] = i;
 }
 
 // Birth keys of files already known from an earlier read of the same
@@ -149,8 +183,113 @@ static std::vector<ListEntry> earlierEntries;
 static std::vector<uint32_t> earlierOrder;
 static std::vector<char> earlierNames;
 
+// --- watches ------------------------------------------------------------
+
+static int watchFd = -2;  // -2 not tried yet, -1 not available
+
+constexpr uint32_t watchedEvents = IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                   IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+static bool localFileSystem(int fd) {
+    struct statfs fs;
+    if (fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // f2fs
+    case 0x794C7630:  // overlayfs
+    case 0x2FC12FC1:  // zfs
+    case 0xCA451A4E:  // bcachefs
+        return true;
+    default:
+        return false;
+    }
+}
+
+static void forgetDetails(Listing& listing) {
+    for (ListEntry& entry : listing.entries) entry.flags &= static_cast<uint8_t>(~entryDetailsKnown);
+}
+
+// A listing lets go of its watch; the kernel's goes when no listing of the
+// same directory holds it any more.
+static void releaseWatch(Listing& listing) {
+    int watch = listing.watch;
+    listing.watch = -1;
+    if (watch < 0) return;
+    for (int i = 0; i < listingSlots; ++i)
+        if (&listings[i] != &listing && listings[i].watch == watch) return;
+    inotify_rm_watch(watchFd, watch);
+}
+
+static void releaseDirectory(Listing& listing) {
+    releaseWatch(listing);
+    if (listing.dirFd >= 0) close(listing.dirFd);
+    listing.dirFd = -1;
+}
+
+static int addWatch(const char* hostDir, int dirFd, const Drive* drive) {
+    if (drive && drive->remote) return -1;
+    if (!localFileSystem(dirFd)) return -1;
+    if (watchFd == -2) watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watchFd < 0) return -1;
+    return inotify_add_watch(watchFd, hostDir, watchedEvents);
+}
+
+void readWatchEvents() {
+    if (watchFd < 0) return;
+    alignas(struct inotify_event) char buffer[16384];
+    for (;;) {
+        ssize_t length = read(watchFd, buffer, sizeof buffer);
+        if (length <= 0) return;
+        for (ssize_t at = 0; at < length;) {
+            const struct inotify_event* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof *event + event->len);
+            for (int i = 0; i < listingSlots; ++i) {
+                Listing& listing = listings[i];
+                if (!listing.used) continue;
+                if (event->mask & IN_Q_OVERFLOW) {
+                    forgetDetails(listing);  // events were lost: nothing kept is sure
+                    continue;
+                }
+                if (listing.watch != event->wd) continue;
+                if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+                    forgetDetails(listing);
+                    listing.watch = -1;
+                    continue;
+                }
+                if (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) listing.namesChanged = true;
+                if (event->len == 0) continue;
+                int entry = findHostName(listing, event->name);
+                if (entry >= 0) listing.entries[entry].flags &= static_cast<uint8_t>(~entryDetailsKnown);
+            }
+        }
+    }
+}
+
+// The drive whose host root holds a host directory (the closest one).
+static const Drive* driveOfHostDir(const char* hostDir) {
+    const Drive* best = nullptr;
+    size_t bestLength = 0;
+    for (const Drive& drive : drives) {
+        if (!drive.present) continue;
+        size_t length = strlen(drive.hostRoot);
+        bool covers = strcmp(drive.hostRoot, "/") == 0 ||
+                      (strncmp(drive.hostRoot, hostDir, length) == 0 && (hostDir[length] == 0 || hostDir[length] == '/'));
+        if (covers && length >= bestLength) {
+            best = &drive;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+// --- reading ------------------------------------------------------------
+
 static void takeOverBirths(Listing& listing, const std::vector<ListEntry>& oldEntries,
-                           const std::vector<uint32_t>& oldOrder, const std::vector<char>& oldNames) {
+                           const std::vector<uint32_t>& oldOrder, const std::vector<char>& oldNames,
+                           bool detailsToo) {
     size_t o = 0;
     for (uint32_t id : listing.order) {
         ListEntry& entry = listing.entries[id];
@@ -161,10 +300,18 @@ static void takeOverBirths(Listing& listing, const std::vector<ListEntry>& oldEn
             ++o;
         if (o == oldOrder.size()) break;
         const ListEntry& old = oldEntries[oldOrder[o]];
-        if (rank == 0 && (old.flags & entryBirthKnown) && old.inode == entry.inode && entry.inode != 0) {
-            entry.birthSeconds = old.birthSeconds;
-            entry.birthNanoseconds = old.birthNanoseconds;
-            entry.flags |= entryBirthKnown;
+        if (rank == 0 && old.inode == entry.inode && entry.inode != 0) {
+            if (old.flags & entryBirthKnown) {
+                entry.birthSeconds = old.birthSeconds;
+                entry.birthNanoseconds = old.birthNanoseconds;
+                entry.flags |= entryBirthKnown;
+            }
+            // The watch went on without a break: what it did not report on
+            // is as it was.
+            if (detailsToo && (old.flags & entryDetailsKnown)) {
+                entry.details = old.details;
+                entry.flags |= entryDetailsKnown;
+            }
         }
     }
 }
@@ -174,8 +321,10 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
     if (fd < 0) return errno;
     int64_t readAt = nowNs();
     struct stat st;
-    if (fstat(fd, &st) != 0) {
+    int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (fstat(fd, &st) != 0 || kept < 0) {
         int error = errno;
+        if (kept >= 0) close(kept);
         close(fd);
         return error;
     }
@@ -183,8 +332,26 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
     if (!dir) {
         int error = errno;
         close(fd);
+        close(kept);
         return error;
     }
+    // The watch first, then the reading: a change after it is reported.
+    readWatchEvents();
+    int earlierWatch = earlier >= 0 ? listings[earlier].watch : -1;
+    int watch = addWatch(hostDir, kept, driveOfHostDir(hostDir));
+    bool detailsToo = watch >= 0 && watch == earlierWatch;
+    if (listing.used) {
+        // The slot's earlier directory: its watch goes unless it is this
+        // one's too (the kernel gives one directory one watch).
+        if (listing.dirFd >= 0) close(listing.dirFd);
+        if (listing.watch != watch) releaseWatch(listing);
+    }
+    listing.dirFd = kept;
+    listing.watch = watch;
+    listing.namesChanged = false;
+    char probe[8];
+    listing.noStoredAttributes = getxattr(hostDir, "user.DOSATTRIB", probe, sizeof probe) < 0 &&
+                                 (errno == ENOTSUP || errno == EOPNOTSUPP);
     bool sameSlot = earlier >= 0 && &listings[earlier] == &listing;
     if (sameSlot) {
         earlierEntries.swap(listing.entries);
@@ -206,9 +373,10 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
         listing.entries.push_back(entry);
     }
     sortOrder(listing);
-    if (sameSlot) takeOverBirths(listing, earlierEntries, earlierOrder, earlierNames);
+    if (sameSlot) takeOverBirths(listing, earlierEntries, earlierOrder, earlierNames, detailsToo);
     else if (earlier >= 0)
-        takeOverBirths(listing, listings[earlier].entries, listings[earlier].order, listings[earlier].names);
+        takeOverBirths(listing, listings[earlier].entries, listings[earlier].order, listings[earlier].names,
+                       detailsToo);
     assignDosNames(listing, dirfd(dir));
     closedir(dir);
 
@@ -241,6 +409,18 @@ static bool stillCurrent(const Listing& listing, const struct stat& st) {
 }
 
 int openListing(const char* hostDir, int* slot) {
+    // A watched listing whose watch saw no name come or go is current
+    // without asking the host: reading the watch costs less than a stat
+    // of the whole path.
+    readWatchEvents();
+    for (int i = 0; i < listingSlots; ++i) {
+        Listing& listing = listings[i];
+        if (!listing.used || !listing.reusable || listing.watch < 0 || listing.namesChanged) continue;
+        if (strcmp(listing.hostDir, hostDir) != 0) continue;
+        listing.lastUse = ++listingClock;
+        *slot = i;
+        return 0;
+    }
     struct stat st;
     if (stat(hostDir, &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
@@ -253,6 +433,7 @@ int openListing(const char* hostDir, int* slot) {
         if (!listing.reusable) continue;
         if (stillCurrent(listing, st)) {
             listing.lastUse = ++listingClock;
+            listing.namesChanged = false;
             *slot = i;
             return 0;
         }
@@ -263,6 +444,7 @@ int openListing(const char* hostDir, int* slot) {
     if (chosen < 0) return EMFILE;  // every slot pinned: more searches than slots, cannot happen
     int error = readDirectory(listings[chosen], hostDir, earlier);
     if (error != 0) {
+        releaseDirectory(listings[chosen]);
         listings[chosen].used = false;
         return error;
     }
@@ -358,12 +540,18 @@ void noteRemoved(const char* hostDir, const char* hostName) {
     restamp(*listing);
 }
 
+static bool listingsReady = false;
+
 void resetListings() {
     for (int i = 0; i < listingSlots; ++i) {
+        if (listingsReady) releaseDirectory(listings[i]);
+        listings[i].dirFd = -1;
+        listings[i].watch = -1;
         listings[i].used = false;
         listings[i].users = 0;
         listings[i].reusable = false;
     }
+    listingsReady = true;
 }
 
 }  // namespace vdos

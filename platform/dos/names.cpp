@@ -114,7 +114,7 @@ void patternToFcb(const char* pattern, char* fcb) {
 
 void nameToFcb(const char* name, char* fcb) {
     memset(fcb, ' ', 11);
-    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) {
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) {
         memcpy(fcb, name, strlen(name));
         return;
     }

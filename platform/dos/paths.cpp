@@ -254,6 +254,7 @@ int resolveDosPath(const char* text, unsigned flags, Resolved* out) {
     if (!appendHostName(out->host, sizeof out->host, hostName)) return dosErrPathNotFound;
     if (found == 1) {
         out->exists = true;
+        if (flags & resolveNoStat) return dosOk;
         out->statOk = stat(out->host, &out->st) == 0 || lstat(out->host, &out->st) == 0;
         out->isDirectory = out->statOk && S_ISDIR(out->st.st_mode);
     }
@@ -277,6 +278,12 @@ int dosToHostPath(const char* dosPath, char* out, size_t outSize) {
     Resolved resolved;
     int rc = resolveDosPath(dosPath, resolveDevices, &resolved);
     if (rc != dosOk) return rc;
+    if (resolved.device != deviceNone) {
+        // A host file of that name is the file meant (NUL.TXT picked from
+        // a listing); the device is meant only when there is none.
+        Resolved file;
+        if (resolveDosPath(dosPath, 0, &file) == dosOk && file.exists) resolved = file;
+    }
     const char* host = resolved.host;
     if (resolved.device == deviceNul) host = "/dev/null";
     else if (resolved.device == deviceCon) host = "/dev/tty";

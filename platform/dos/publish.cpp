@@ -4,6 +4,8 @@
 // own, so a program leaves them in the PC state directory for the
 // interpreter that started it:
 //   $VESK_PC/curdir   lines "X:\DIR", one per drive, the current drive first.
+// It is written anew and renamed over the old one, so a failed write
+// leaves the last good one.
 #include "platform/dos/dos.h"
 
 #include <cerrno>
@@ -22,9 +24,9 @@ bool handoffPath(char* out, size_t outSize) {
 
 }  // namespace
 
-void dosPublishCurrentDirectories() {
+int dosPublishCurrentDirectories() {
     char path[4096];
-    if (!handoffPath(path, sizeof path)) return;
+    if (!handoffPath(path, sizeof path)) return 1;
     char text[2048];
     size_t used = 0;
     int current = dosGetDrive();
@@ -40,7 +42,7 @@ void dosPublishCurrentDirectories() {
     char temp[4096 + 8];
     std::snprintf(temp, sizeof temp, "%s.new", path);
     int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
+    if (fd < 0) return -1;
     bool ok = true;
     for (size_t done = 0; done < used && ok;) {
         ssize_t w = write(fd, text + done, used - done);
@@ -48,6 +50,9 @@ void dosPublishCurrentDirectories() {
         ok = w > 0;
         if (ok) done += static_cast<size_t>(w);
     }
-    close(fd);
-    if (!ok || rename(temp, path) != 0) unlink(temp);
+    // A full disk may only tell at the close.
+    if (close(fd) != 0) ok = false;
+    if (ok && rename(temp, path) == 0) return 0;
+    unlink(temp);
+    return -1;
 }

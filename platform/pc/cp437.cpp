@@ -83,11 +83,18 @@ char asciiLookAlike(uint32_t codePoint) {
         default: return '+';
         }
     }
+    // The light shades fill large areas (the desktop's background): they
+    // stay light.
+    if (codePoint == 0x2591) return '.';
+    if (codePoint == 0x2592) return ':';
     if (codePoint >= 0x2580 && codePoint <= 0x259F) return '#';
     if (codePoint >= 0x25E2 && codePoint <= 0x25E5) return '#';
     if (codePoint == 0x2191 || codePoint == 0x25B2) return '^';
     if (codePoint == 0x2193 || codePoint == 0x25BC) return 'v';
     if (codePoint == 0x2192 || codePoint == 0x25BA) return '>';
     if (codePoint == 0x2190 || codePoint == 0x25C4) return '<';
+    if (codePoint == 0x2261) return '=';  // the menu bar's system mark
+    if (codePoint == 0x2195) return '|';  // its scroll mark
+    if (codePoint == 0x2194) return '-';
     return '?';
 }

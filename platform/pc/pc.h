@@ -61,13 +61,20 @@ struct PcAdapter {
 void pcDetectAdapter(PcAdapter* out);
 
 // Text mode with 25, 43 or 50 lines. A terminal with fewer rows is asked
-// to grow and the mode is 25 lines until it does. Clears the
-// screen, resets the palette and character generator, shows the cursor in
-// its start-up shape. Returns the rows now shown.
-int pcSetVideoMode(int lines);
+// to grow (when the mode is newly asked for) and the mode is 25 lines
+// until it does; with shortScreen a 24-row terminal shows the 25-line
+// mode as 24 rows (for programs that place everything by the row count).
+// Clears the screen, resets the palette and character generator, shows
+// the cursor in its start-up shape. Returns the rows now shown.
+int pcSetVideoMode(int lines, bool shortScreen = false);
 int pcVideoRows();
-// The terminal's size changed so that the mode last asked for now fits
-// where it did not, or no longer fits: set the mode again.
+// The rows a mode of `wantedRows` lines shows on a terminal of
+// `terminalRows`: all of them when they fit, else 25, else (shortScreen)
+// 24. A terminal with fewer rows than that gets a notice instead of the
+// screen.
+int pcFittingRows(int wantedRows, int terminalRows, bool shortScreen);
+// The terminal's size changed so that the mode last asked for shows other
+// rows now (a taller mode fits, or no longer fits): set the mode again.
 bool pcVideoModeChangePending();
 int pcVideoWantedRows();
 
@@ -105,20 +112,29 @@ void pcVideoFlush();
 bool pcKeyAvailable();
 // The next keystroke (function 10h): waits for one.
 uint16_t pcReadKeystroke();
-// Replaces the buffer's contents by exactly these keystrokes.
-void pcStuffKeys(const uint16_t* keystrokes, int count);
+// Replaces the buffer's contents by exactly these keystrokes; they go out
+// to the state directory at once. 0; 1 when there is no state directory
+// (nobody would read them); -1 when writing them failed (the buffer is
+// empty then).
+int pcStuffKeys(const uint16_t* keystrokes, int count);
 int pcKeysWaiting();
 
 // --- mouse driver (INT 33h) ----------------------------------------------
 
 // Event condition bits, as the driver passes them to the event handler.
+// The wheel is the extension later mouse drivers made: bit 7, with the
+// wheel's movement in the high byte of the buttons word (negative away
+// from the user, positive towards).
 enum PcMouseCondition : uint16_t {
     pcMouseMoved = 0x01,
     pcMouseLeftPressed = 0x02,
     pcMouseLeftReleased = 0x04,
     pcMouseRightPressed = 0x08,
     pcMouseRightReleased = 0x10,
+    pcMouseWheelMoved = 0x80,
 };
+// The wheel's movement carried in a buttons word.
+inline int pcMouseWheelMotion(int buttons) { return static_cast<int8_t>((buttons >> 8) & 0xFF); }
 
 // Function 21h: resets the driver (handler removed, range the whole
 // screen); true when a mouse is present.
@@ -136,11 +152,23 @@ void pcMouseSetRange(int xMin, int xMax, int yMin, int yMax);
 // --- timer ----------------------------------------------------------------
 
 // The tick handler (INT 1Ch) runs once for every 18.2 Hz tick that passed.
+// A waiting PC does not wake for every tick: it sleeps until the tick the
+// demand function names (the number of ticks from now at which the
+// handler will change something the program or the user can see; 0 or
+// less: none), and then runs all the ticks that passed, in order.
+// Without a demand function every tick wakes it.
 void pcSetTickHandler(void (*handler)());
+void pcSetTickDemand(int (*ticksUntilNeeded)());
+// From the tick handler: the program waiting in pcIdle gets control back
+// (the handler raised something the program must act on).
+void pcWakeProgram();
 uint32_t pcTickCount();
 
-// Waits until input arrives, a signal is handled, or `ticks` ticks have
-// passed (0: just process what is waiting). Flushes the screen first.
+constexpr int pcIdleUntilInput = -1;
+// Waits until input arrives, a signal is handled, the screen must be set
+// anew, the tick handler asks for the program, or `ticks` ticks have
+// passed (0: just process what is waiting; pcIdleUntilInput: no limit).
+// Flushes the screen first.
 void pcIdle(int ticks);
 // Processes waiting input, signals and ticks without waiting.
 void pcPump();
@@ -160,6 +188,11 @@ void pcBeep();
 // stuffed keys of a hand-off): reads and empties it. Needs only
 // pcPowerOn. Returns the number of keystrokes.
 int pcTakeStuffedKeys(uint16_t* keystrokes, int capacity);
+
+// The word a program leaves as it ends to have the command interpreter
+// run the batch it just wrote ("run"), or to end the cycle ("stop"): it
+// names this process. 0; 1 without a state directory; -1 on a failure.
+int pcWriteLaunchToken(bool runBatch);
 
 // Loads the DOS screen as the last program left it: up to `rows` lines of
 // 80 characters into `text` (rows x 80, blank-filled). Returns the number

@@ -17,10 +17,7 @@ void keyPush(uint16_t keystroke) {
     pc.keyCount++;
 }
 
-bool keyBufferPath(char* out, size_t size) {
-    if (pc.settings.stateDirectory[0] == 0) return false;
-    return std::snprintf(out, size, "%s/keybuf", pc.settings.stateDirectory) < static_cast<int>(size);
-}
+bool keyBufferPath(char* out, size_t size) { return pcStatePath("keybuf", out, size); }
 
 }  // namespace
 
@@ -32,41 +29,46 @@ bool pcKeyAvailable() {
 }
 
 uint16_t pcReadKeystroke() {
-    while (pc.keyCount == 0) pcIdle(18);
+    while (pc.keyCount == 0) pcIdle(pcIdleUntilInput);
     uint16_t k = pc.keys[pc.keyHead];
     pc.keyHead = (pc.keyHead + 1) % pcKeyBufferSize;
     pc.keyCount--;
     return k;
 }
 
-void pcStuffKeys(const uint16_t* keystrokes, int count) {
+int pcStuffKeys(const uint16_t* keystrokes, int count) {
     pc.keyHead = 0;
     pc.keyCount = 0;
     for (int i = 0; i < count && i < pcKeyBufferSize; i++) keyPush(keystrokes[i]);
     // Stuffing is the last thing a program does before it ends, often
-    // after the PC was stopped: the buffer goes out at once.
-    pcSaveStuffedKeys();
+    // after the PC was stopped: the buffer goes out at once. Keys that
+    // cannot go out are taken back, or this program would read them.
+    int rc = pcSaveStuffedKeys();
+    if (rc < 0) {
+        pc.keyHead = 0;
+        pc.keyCount = 0;
+    }
+    return rc;
 }
 
 int pcKeysWaiting() { return pc.keyCount; }
 
 // The BIOS buffer outlives the program on a real PC: whatever is left in
 // it at the end (stuffed keys, type-ahead) goes to the next program.
-void pcSaveStuffedKeys() {
+int pcSaveStuffedKeys() {
     char path[300];
-    if (!keyBufferPath(path, sizeof path)) return;
+    if (!keyBufferPath(path, sizeof path)) return 1;
     if (pc.keyCount == 0) {
         unlink(path);
-        return;
+        return 0;
     }
-    FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) return;
+    uint8_t bytes[pcKeyBufferSize * 2];
     for (int i = 0; i < pc.keyCount; i++) {
         uint16_t k = pc.keys[(pc.keyHead + i) % pcKeyBufferSize];
-        uint8_t bytes[2] = {static_cast<uint8_t>(k & 0xFF), static_cast<uint8_t>(k >> 8)};
-        std::fwrite(bytes, 1, 2, f);
+        bytes[2 * i] = static_cast<uint8_t>(k & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>(k >> 8);
     }
-    std::fclose(f);
+    return pcWriteStateFile("keybuf", bytes, static_cast<size_t>(pc.keyCount) * 2);
 }
 
 void pcLoadStuffedKeys() {

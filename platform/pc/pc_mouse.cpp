@@ -56,16 +56,21 @@ void pcMouseSetRange(int xMin, int xMax, int yMin, int yMax) {
 void pcMouseNewScreen() { fullRange(); }
 
 void pcDeliverTermEvent(const TermEvent& e) {
+    // Behind the notice of a terminal too small nothing is acted on: the
+    // user cannot see what a key would do.
+    if (pcTerminalTooSmall()) return;
     if (e.kind == termEventKey) {
         pcDeliverKeystroke(e.keystroke);
         return;
     }
     if (!pc.mousePresent) return;
-    // Reports from outside the emulated screen (a larger terminal) are
-    // kept at its edge, as the driver keeps the pointer inside its range.
-    int x = std::clamp(e.column * pixelsPerCell, pc.rangeX0, pc.rangeX1);
-    int y = std::clamp(e.row * pixelsPerCell, pc.rangeY0, pc.rangeY1);
+    // Terminal cells become screen cells (the screen may sit centred in a
+    // larger terminal); reports from around it are kept at its edge, as
+    // the driver keeps the pointer inside its range.
+    int x = std::clamp((e.column - pc.originColumn) * pixelsPerCell, pc.rangeX0, pc.rangeX1);
+    int y = std::clamp((e.row - pc.originRow) * pixelsPerCell, pc.rangeY0, pc.rangeY1);
     uint16_t condition = 0;
+    int wheel = 0;
     if (x != pc.mouseX || y != pc.mouseY) {
         pc.mickeysX += (x - pc.mouseX) / pixelsPerCell * mickeysPerCell;
         pc.mickeysY += (y - pc.mouseY) / pixelsPerCell * mickeysPerCell;
@@ -90,9 +95,17 @@ void pcDeliverTermEvent(const TermEvent& e) {
         pc.mouseButtons &= ~2;
         condition |= pcMouseRightReleased;
         break;
+    case termMouseWheelUp:
+        wheel = -1;
+        condition |= pcMouseWheelMoved;
+        break;
+    case termMouseWheelDown:
+        wheel = 1;
+        condition |= pcMouseWheelMoved;
+        break;
     default:
         break;
     }
     if (pc.mouseHandler != nullptr && (condition & pc.mouseMask) != 0)
-        pc.mouseHandler(condition, pc.mouseButtons, pc.mouseX, pc.mouseY);
+        pc.mouseHandler(condition, pc.mouseButtons | ((wheel & 0xFF) << 8), pc.mouseX, pc.mouseY);
 }

@@ -136,6 +136,10 @@ PcHeadlessEvent pcHeadlessQueue[pcHeadlessQueueSize];
 
 void pcSetTickHandler(void (*handler)()) { pc.tickHandler = handler; }
 
+void pcSetTickDemand(int (*ticksUntilNeeded)()) { pc.tickDemand = ticksUntilNeeded; }
+
+void pcWakeProgram() { pc.wakeRequested = true; }
+
 uint32_t pcTickCount() { return pc.ticksDone; }
 
 void pcRunElapsedTicks() {
@@ -161,16 +165,49 @@ void pcPump() {
     pcVideoFlushSoon();
 }
 
+namespace {
+
+// The tick at which a waiting PC must wake for the tick handler: the
+// next one without a demand function, else the one it names (-1: none).
+int64_t nextDemandedTick() {
+    if (pc.tickHandler == nullptr) return -1;
+    if (pc.tickDemand == nullptr) return static_cast<int64_t>(pc.ticksDone) + 1;
+    int ahead = pc.tickDemand();
+    return ahead > 0 ? static_cast<int64_t>(pc.ticksDone) + ahead : -1;
+}
+
+// Something the program waiting in pcIdle has to act on, other than input
+// (a screen to set anew, a raised flag): reported once.
+bool programCalled() {
+    bool called = pc.wakeRequested;
+    pc.wakeRequested = false;
+    return called;
+}
+
+// The headless PC has no patience for a program that waits forever: it
+// lets this much virtual time pass per wait, as a real one would wake for
+// the clock.
+constexpr int headlessWaitTicks = 18;
+
+}  // namespace
+
 void pcIdle(int ticks) {
     if (!pc.started) return;
     uint32_t seen = pc.eventsDelivered;
+    bool forever = ticks < 0;
     int64_t untilTick = static_cast<int64_t>(pc.ticksDone) + std::max(ticks, 0);
     if (pc.backend == pcBackendHeadless) {
         if (deliverScripted()) {
             pc.headlessIdleTicks = 0;
             return;
         }
-        if (ticks <= 0) return;
+        if (ticks == 0) return;
+        if (forever) {
+            int64_t demanded = nextDemandedTick();
+            int64_t step = demanded > 0 ? demanded - static_cast<int64_t>(pc.ticksDone) : headlessWaitTicks;
+            ticks = static_cast<int>(std::min<int64_t>(step, headlessWaitTicks));
+            untilTick = static_cast<int64_t>(pc.ticksDone) + ticks;
+        }
         // No script left: time passes at once. A program still waiting
         // after an hour of it has been left without the input it needs.
         pc.headlessNs = tickTimeNs(untilTick);
@@ -187,16 +224,22 @@ void pcIdle(int ticks) {
         handleSignals();
         readTerminal();
         pcRunElapsedTicks();
-        if (pc.eventsDelivered != seen) break;
-        if (static_cast<int64_t>(pc.ticksDone) >= untilTick) break;
+        if (programCalled() || pc.eventsDelivered != seen) break;
+        if (!forever && static_cast<int64_t>(pc.ticksDone) >= untilTick) break;
         pcVideoFlush();
-        // Sleep to the next tick (the clock and the mouse repeat run on
-        // ticks) or to the moment a pending Esc must be decided.
+        // Sleep until something can change the screen: the tick the
+        // handler wants (the clock's next second, a mouse repeat, a
+        // delay's end), the end of this wait, or the moment a pending Esc
+        // must be decided. Input and signals wake it earlier.
         int64_t now = pcNowNs();
-        int64_t wake = tickTimeNs(pc.ticksDone + 1);
+        int64_t wake = -1;
+        int64_t demanded = nextDemandedTick();
+        if (!forever) demanded = demanded < 0 ? untilTick : std::min(demanded, untilTick);
+        if (demanded >= 0) wake = tickTimeNs(demanded);
         int64_t escDeadline = termInputDeadline(&pc.decoder);
-        if (escDeadline >= 0) wake = std::min(wake, escDeadline * 1000000);
-        int waitMs = static_cast<int>(std::max<int64_t>(0, (wake - now + 999999) / 1000000));
+        if (escDeadline >= 0) wake = wake < 0 ? escDeadline * 1000000 : std::min(wake, escDeadline * 1000000);
+        int waitMs = -1;
+        if (wake >= 0) waitMs = static_cast<int>(std::clamp<int64_t>((wake - now + 999999) / 1000000, 0, 1 << 30));
         terminalWait(waitMs);
     }
     pcVideoFlush();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
+#include <locale.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -13,8 +15,14 @@ namespace {
 constexpr size_t defaultFarMemory = 64u * 1024 * 1024;
 constexpr int defaultEscapeDelayMs = 250;
 
+bool isUtf8Name(const char* codeset, size_t length) {
+    return (length == 5 && strncasecmp(codeset, "utf-8", 5) == 0) || (length == 4 && strncasecmp(codeset, "utf8", 4) == 0);
+}
+
+// Whether the locale's character set is UTF-8, as the C library would
+// decide it from the environment.
 bool localeIsUtf8() {
-    // The first of these that is set decides, as for the C library.
+    // The first of these that is set decides.
     const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
     for (const char* name : names) {
         const char* v = std::getenv(name);
@@ -23,8 +31,20 @@ bool localeIsUtf8() {
         // terminals; only a locale naming another character set counts.
         if (std::strcmp(v, "C") == 0 || std::strcmp(v, "POSIX") == 0) return true;
         const char* dot = std::strchr(v, '.');
-        if (dot == nullptr) return true;
-        return strncasecmp(dot + 1, "utf-8", 5) == 0 || strncasecmp(dot + 1, "utf8", 4) == 0;
+        if (dot != nullptr) {
+            const char* end = std::strchr(dot, '@');
+            size_t length = end != nullptr ? static_cast<size_t>(end - dot - 1) : std::strlen(dot + 1);
+            return isUtf8Name(dot + 1, length);
+        }
+        // A name without a character set ("de_DE", "fr_FR@euro") means the
+        // locale's traditional one: the C library knows it when the locale
+        // is installed, and it is an eight-bit set otherwise.
+        locale_t locale = newlocale(LC_CTYPE_MASK, v, static_cast<locale_t>(0));
+        if (locale == static_cast<locale_t>(0)) return false;
+        const char* codeset = nl_langinfo_l(CODESET, locale);
+        bool utf8 = codeset != nullptr && isUtf8Name(codeset, std::strlen(codeset));
+        freelocale(locale);
+        return utf8;
     }
     return true;
 }
@@ -53,6 +73,8 @@ int pcReadSettings(PcSettings* s, char* error, size_t errorSize) {
     s->forcedAdapter = -1;
     s->colourMode = termColourIndexed;
     s->ascii = !localeIsUtf8();
+    // What an eight-bit terminal sends for a typed letter is its Latin-1 byte.
+    s->eightBitInput = s->ascii;
 
     if (const char* v = std::getenv("VESK_FARMEM"); v != nullptr && *v != 0) {
         if (parseSize(v, &s->farMemory) != 0) {
@@ -105,6 +127,18 @@ int pcReadSettings(PcSettings* s, char* error, size_t errorSize) {
             return -1;
         }
         if (s->forcedMonochrome) s->colourMode = termColourMono;
+    }
+    if (const char* v = std::getenv("VESK_CHARSET"); v != nullptr && *v != 0) {
+        if (std::strcmp(v, "auto") == 0) {
+        } else if (strcasecmp(v, "utf-8") == 0 || strcasecmp(v, "utf8") == 0) {
+            s->ascii = false;
+            s->eightBitInput = false;
+        } else if (strcasecmp(v, "ascii") == 0) {
+            s->ascii = true;
+        } else {
+            std::snprintf(error, errorSize, "VESK_CHARSET: \"%s\" is not one of auto, utf-8, ascii", v);
+            return -1;
+        }
     }
     if (const char* v = std::getenv("VESK_PC"); v != nullptr && *v != 0) {
         struct stat st;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 #include <time.h>
 
 PcState pc;
@@ -26,17 +25,7 @@ int pcPowerOn(char* error, size_t errorSize) {
     // than assigned from a temporary of its size.
     std::memset(static_cast<void*>(&pc), 0, sizeof pc);
     pc.settings = settings;
-    // Untouched pages of an anonymous mapping cost nothing, so even a
-    // generous far memory is free until used.
-    if (settings.farMemory > 0) {
-        void* arena = mmap(nullptr, settings.farMemory, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                           -1, 0);
-        if (arena == MAP_FAILED) {
-            std::snprintf(error, errorSize, "VESK_FARMEM: %zu bytes of far memory cannot be provided", settings.farMemory);
-            return -1;
-        }
-        pc.farArena = static_cast<uint8_t*>(arena);
-    }
+    if (pcFarMemoryMap(error, errorSize) != 0) return -1;
     pc.poweredOn = true;
     return 0;
 }
@@ -66,6 +55,7 @@ int pcStart(PcBackend backend, char* error, size_t errorSize) {
     pc.started = true;
     uint8_t erase = backend == pcBackendTerminal ? terminalEraseChar() : 0x7F;
     termInputInit(&pc.decoder, erase, pc.settings.escapeDelayMs);
+    termInputSetEightBit(&pc.decoder, pc.settings.eightBitInput);
     termLookInit(&pc.look, pc.settings.colourMode, pc.settings.ascii);
     termShownReset(&pc.shown);
     pc.shown.cursorStyle = 0;  // the terminal's own cursor until asked otherwise
@@ -102,9 +92,7 @@ void pcStop() {
 
 void pcPowerOff() {
     pcStop();
-    if (pc.farArena != nullptr) munmap(pc.farArena, pc.settings.farMemory);
-    pc.farArena = nullptr;
-    pc.farMemoryUsed = 0;
+    pcFarMemoryUnmap();
     pc.poweredOn = false;
 }
 
@@ -133,20 +121,6 @@ void pcDetectAdapter(PcAdapter* out) {
     }
     out->adapterClass = pcAdapterVga;
     out->glyphCapable = true;
-}
-
-size_t pcFarMemoryFree() {
-    return pc.farMemoryUsed >= pc.settings.farMemory ? 0 : pc.settings.farMemory - pc.farMemoryUsed;
-}
-
-void* pcFarReserve(size_t bytes) {
-    // Reservations are carved from one arena in 16-byte paragraphs, as DOS
-    // hands out memory, and last until the PC is switched off.
-    size_t rounded = (bytes + 15) & ~static_cast<size_t>(15);
-    if (rounded > pcFarMemoryFree() || pc.farArena == nullptr) return nullptr;
-    void* p = pc.farArena + pc.farMemoryUsed;
-    pc.farMemoryUsed += rounded;
-    return p;
 }
 
 void pcBeep() {

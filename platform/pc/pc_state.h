@@ -17,7 +17,8 @@ struct PcSettings {
     int forcedAdapter;     // VESK_ADAPTER: -1 detect, else a PcAdapterClass
     bool forcedMonochrome;
     uint8_t colourMode;    // TermColourMode, from VESK_COLOURS / NO_COLOR
-    bool ascii;            // the terminal shows no UTF-8
+    bool ascii;            // the terminal shows no UTF-8 (VESK_CHARSET, the locale)
+    bool eightBitInput;    // typed characters come as Latin-1 bytes, not UTF-8
     char stateDirectory[256];  // VESK_PC: state shared with the interpreter
 };
 
@@ -41,6 +42,8 @@ struct PcState {
     PcSettings settings;
     uint8_t* farArena;
     size_t farMemoryUsed;
+    size_t farArenaBytes;  // the mapping: far memory and, in sanitizer builds, the gaps
+    int farReservations;
     void (*terminateHandler)(int);
 
     // video
@@ -60,9 +63,13 @@ struct PcState {
     int terminalColumns;
     bool clearPending;     // the next frame starts by clearing the terminal
     bool tooSmall;         // the terminal cannot show the mode: a notice is up
-    int triedResizeRows;   // a size request is sent once per mode
     int wantedRows;        // the mode asked for, which may not fit yet
+    bool shortScreen;      // the 25-line mode may show 24 rows
     bool modeChangePending;
+    // Where screen row 0, column 0 sits on a terminal larger than the
+    // screen (which is shown centred); 0 when it fits exactly.
+    int originRow;
+    int originColumn;
 
     // keyboard
     uint16_t keys[pcKeyBufferSize];
@@ -83,6 +90,8 @@ struct PcState {
 
     // timer
     void (*tickHandler)();
+    int (*tickDemand)();   // ticks until the handler has work that shows
+    bool wakeRequested;    // the tick handler wants the program to look
     uint32_t ticksDone;
     int64_t startNs;
     int64_t headlessNs;  // virtual time of the headless back end
@@ -102,6 +111,9 @@ extern PcState pc;
 extern PcHeadlessEvent pcHeadlessQueue[pcHeadlessQueueSize];
 
 int64_t pcNowNs();
+// Maps far memory (pc_far_memory.cpp): 0, or -1 with the message.
+int pcFarMemoryMap(char* error, size_t errorSize);
+void pcFarMemoryUnmap();
 int64_t pcNowMs();
 
 // Parsing of the settings; 0, or -1 with a message naming the setting.
@@ -114,6 +126,14 @@ void pcRepaintAll();
 void pcMouseNewScreen();
 void pcLoadStuffedKeys();
 void pcDeliverKeystroke(uint16_t keystroke);
-void pcSaveStuffedKeys();
+int pcSaveStuffedKeys();
+// A file of the state directory: its path (false without one), and its
+// bytes written anew (0; 1 without a state directory; -1 on a failure,
+// the old file left as it was).
+bool pcStatePath(const char* name, char* out, size_t size);
+int pcWriteStateFile(const char* name, const void* bytes, size_t length);
 void pcTerminalResized();
 void pcVideoFlushSoon();
+// The terminal cannot show the screen: a notice stands in for it and
+// input is not acted on unseen.
+bool pcTerminalTooSmall();

@@ -31,32 +31,74 @@ int cursorStyleFor(uint16_t shape) {
 
 void showNotice() {
     char text[160];
-    int n = std::snprintf(text, sizeof text,
-                          "\x1b[0m\x1b[H\x1b[2JVesk needs a terminal of at least 80 x %d characters (this one is %d x %d).",
-                          pc.rows, pc.terminalColumns, pc.terminalRows);
-    terminalWrite(text, static_cast<size_t>(n));
+    int length = std::snprintf(text, sizeof text,
+                               "Vesk needs a terminal of at least 80 x %d characters (this one is %d x %d).", pc.rows,
+                               pc.terminalColumns, pc.terminalRows);
+    // Broken into lines at blanks by hand: autowrap is off.
+    char out[256];
+    int n = std::snprintf(out, sizeof out, "\x1b[0m\x1b[H\x1b[2J");
+    int width = std::max(pc.terminalColumns, 10);
+    int start = 0;
+    while (start < length && n < static_cast<int>(sizeof out) - 4) {
+        int end = std::min(start + width, length);
+        if (end < length) {
+            int blank = end;
+            while (blank > start && text[blank] != ' ') blank--;
+            if (blank > start) end = blank;
+        }
+        for (int i = start; i < end && n < static_cast<int>(sizeof out) - 4; i++) out[n++] = text[i];
+        start = end;
+        while (start < length && text[start] == ' ') start++;
+        if (start < length) {
+            out[n++] = '\r';
+            out[n++] = '\n';
+        }
+    }
+    terminalWrite(out, static_cast<size_t>(n));
     termShownReset(&pc.shown);
     pc.clearPending = false;
 }
 
+int fittingRows() { return pcFittingRows(pc.wantedRows, pc.terminalRows, pc.shortScreen); }
+
+// A terminal larger than the screen shows it in its middle.
+void placeScreen() {
+    pc.originRow = 0;
+    pc.originColumn = 0;
+    if (pc.backend != pcBackendTerminal) return;
+    if (pc.terminalRows > pc.rows) pc.originRow = (pc.terminalRows - pc.rows) / 2;
+    if (pc.terminalColumns > termColumns) pc.originColumn = (pc.terminalColumns - termColumns) / 2;
+}
+
 }  // namespace
 
-int pcSetVideoMode(int lines) {
-    pc.wantedRows = (lines == 43 || lines == 50) ? lines : 25;
-    int rows = pc.wantedRows;
-    if (pc.backend == pcBackendTerminal && rows > 25) {
+int pcFittingRows(int wantedRows, int terminalRows, bool shortScreen) {
+    if (terminalRows >= wantedRows) return wantedRows;
+    return terminalRows >= 25 || !shortScreen ? 25 : 24;
+}
+
+bool pcTerminalTooSmall() {
+    return pc.backend == pcBackendTerminal && (pc.terminalRows < pc.rows || pc.terminalColumns < termColumns);
+}
+
+int pcSetVideoMode(int lines, bool shortScreen) {
+    int wanted = (lines == 43 || lines == 50) ? lines : 25;
+    bool newMode = wanted != pc.wantedRows;
+    pc.wantedRows = wanted;
+    pc.shortScreen = shortScreen;
+    int rows = wanted;
+    if (pc.backend == pcBackendTerminal) {
         pcTerminalResized();
-        if (pc.terminalRows < rows) {
-            // Asked once, never waited for: a terminal that grows reports
-            // it, and the mode follows then.
-            if (pc.triedResizeRows != rows && terminalMayResize()) {
-                pc.triedResizeRows = rows;
-                terminalRequestSize(rows, std::max(pc.terminalColumns, termColumns));
-            }
-            rows = 25;
-        }
+        rows = fittingRows();
+        // A taller mode newly asked for asks the terminal to grow, once and
+        // never waited for: a terminal that grows reports it, and the mode
+        // follows then. Setting the mode again after the user resized the
+        // terminal does not fight the user.
+        if (rows < wanted && wanted > 25 && newMode && terminalMayResize())
+            terminalRequestSize(wanted, std::max(pc.terminalColumns, termColumns));
     }
     pc.rows = rows;
+    placeScreen();
     for (TermCell& c : pc.video) c = TermCell{0x20, 0x07};
     termLookInit(&pc.look, pc.settings.colourMode, pc.settings.ascii);
     pc.lookGeneration++;
@@ -67,6 +109,7 @@ int pcSetVideoMode(int lines) {
     pcRepaintAll();
     pcMouseNewScreen();
     pc.modeChangePending = false;
+    pc.wakeRequested = false;
     return pc.rows;
 }
 
@@ -152,7 +195,7 @@ void pcVideoFlush() {
     if (!pc.started || !pc.videoChanged) return;
     pc.videoChanged = false;
     if (pc.backend != pcBackendTerminal) return;
-    if (pc.terminalRows < pc.rows || pc.terminalColumns < termColumns) {
+    if (pcTerminalTooSmall()) {
         // Shown again after every resize: the terminal may have lost it.
         if (!pc.tooSmall || pc.clearPending) showNotice();
         pc.tooSmall = true;
@@ -165,12 +208,15 @@ void pcVideoFlush() {
     TermFrame frame;
     frame.cells = pc.video;
     frame.rows = pc.rows;
+    frame.originRow = pc.originRow;
+    frame.originColumn = pc.originColumn;
     frame.cursorRow = pc.cursorRow;
     frame.cursorColumn = pc.cursorColumn;
     frame.cursorVisible = !cursorHidden(pc.cursorShape) && pc.cursorRow < pc.rows;
     frame.cursorStyle = cursorStyleFor(pc.cursorShape);
     pc.output.length = 0;
     if (pc.clearPending) {
+        // The whole terminal, also the surround of a centred screen.
         termOutputAppendText(&pc.output, "\x1b[0m\x1b[H\x1b[2J");
         pc.clearPending = false;
     }
@@ -198,10 +244,12 @@ void pcTerminalResized() {
     TerminalSize size = terminalSize();
     pc.terminalRows = size.rows;
     pc.terminalColumns = size.columns;
-    // A taller mode that did not fit may fit now, and one that fitted may
-    // not any more: the program is told to set its mode again.
-    if (pc.wantedRows > 25) {
-        int fitting = pc.terminalRows >= pc.wantedRows ? pc.wantedRows : 25;
-        if (fitting != pc.rows) pc.modeChangePending = true;
+    placeScreen();
+    // A taller mode that did not fit may fit now, one that fitted may not
+    // any more, and the 25-line mode has 24 or 25 rows: the program is
+    // told to set its mode again.
+    if (pc.wantedRows > 0 && !pc.modeChangePending && fittingRows() != pc.rows) {
+        pc.modeChangePending = true;
+        pc.wakeRequested = true;
     }
 }

@@ -204,9 +204,10 @@ void decodeSgrMouse(const CsiParams& p, uint8_t final, TermEvent* out, int* n) {
     int row = p.values[2] - 1;
     if (column < 0 || row < 0) return;
     if (b & 64) {
-        // The wheel has no PC counterpart; it scrolls like the arrow keys.
-        if ((b & 3) == 0) pushKey(out, n, editPlain[keyUp]);
-        if ((b & 3) == 1) pushKey(out, n, editPlain[keyDown]);
+        // Wheel notches are presses of buttons 4 and 5; there is no release.
+        if (final != 'M') return;
+        if ((b & 3) == 0) pushMouse(out, n, termMouseWheelUp, column, row);
+        if ((b & 3) == 1) pushMouse(out, n, termMouseWheelDown, column, row);
         return;
     }
     if (b & 32) {
@@ -337,6 +338,11 @@ void plainByte(TermInputDecoder* d, uint8_t c, TermEvent* out, int* n) {
         }
         d->utf8Expected = 0;  // broken character: drop it, read this byte afresh
         d->utf8Length = 0;
+    }
+    if (c >= 0x80 && d->eightBitText) {
+        uint8_t code = unicodeToCp437(c);
+        if (code != 0) pushKey(out, n, biosKeystrokeForChar(code));
+        return;
     }
     if (c >= 0x80) {
         int expected = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
@@ -543,6 +549,8 @@ void termInputInit(TermInputDecoder* d, uint8_t eraseChar, int prefixTimeoutMs) 
     d->sequenceTimeoutMs = 25;
     d->prefixTimeoutMs = prefixTimeoutMs < 0 ? 0 : prefixTimeoutMs;
 }
+
+void termInputSetEightBit(TermInputDecoder* d, bool eightBit) { d->eightBitText = eightBit; }
 
 int64_t termInputDeadline(const TermInputDecoder* d) {
     if (d->prefixPending) return d->pendingSince + d->prefixTimeoutMs;

@@ -25,6 +25,8 @@ enum TermMouseAction : uint8_t {
     termMouseRightDown = 3,
     termMouseRightUp = 4,
     termMouseMove = 5,
+    termMouseWheelUp = 6,    // one notch away from the user
+    termMouseWheelDown = 7,  // one notch towards the user
 };
 
 struct TermEvent {
@@ -45,6 +47,7 @@ struct TermInputDecoder {
     bool prefixPending;    // a lone Esc waiting for a digit, letter or Tab
     int64_t pendingSince;  // ms, when the pending Esc or sequence began
     uint8_t eraseChar;     // what this terminal's Backspace key sends
+    bool eightBitText;     // bytes from 80h are Latin-1 characters, not UTF-8
     int sequenceTimeoutMs;
     int prefixTimeoutMs;
 };
@@ -53,6 +56,10 @@ struct TermInputDecoder {
 // prefixTimeoutMs: how long a lone Esc waits to combine with the next key
 // (0: a lone Esc is delivered as soon as it cannot start a sequence).
 void termInputInit(TermInputDecoder* decoder, uint8_t eraseChar, int prefixTimeoutMs);
+
+// A terminal of an eight-bit locale sends typed characters as Latin-1
+// bytes; by default they are UTF-8.
+void termInputSetEightBit(TermInputDecoder* decoder, bool eightBit);
 
 // Appends at most 2 * count + 1 events to out; returns how many.
 int termInputFeed(TermInputDecoder* decoder, const uint8_t* bytes, int count, int64_t nowMs, TermEvent* out);

@@ -87,7 +87,9 @@ size_t monoSgr(uint8_t attr, char* out) {
     return static_cast<size_t>(p - out);
 }
 
-void putCursorPosition(TermOutput* out, int row, int column) {
+void putCursorPosition(TermOutput* out, const TermFrame* frame, int row, int column) {
+    row += frame->originRow;
+    column += frame->originColumn;
     char buf[16];
     char* p = buf;
     *p++ = '\x1b';
@@ -216,7 +218,7 @@ void termRenderFrame(TermShown* shown, const TermFrame* frame, const TermLook* l
                     putCursorForward(out, gap);
                 }
             } else if (shown->cursorRow != r || shown->cursorColumn != c) {
-                putCursorPosition(out, r, c);
+                putCursorPosition(out, frame, r, c);
             }
             putCell(shown, look, want[c], out);
             have[c] = want[c];
@@ -238,7 +240,7 @@ void termRenderFrame(TermShown* shown, const TermFrame* frame, const TermLook* l
             shown->cursorStyle = frame->cursorStyle;
         }
         if (shown->cursorRow != frame->cursorRow || shown->cursorColumn != frame->cursorColumn) {
-            putCursorPosition(out, frame->cursorRow, frame->cursorColumn);
+            putCursorPosition(out, frame, frame->cursorRow, frame->cursorColumn);
             shown->cursorRow = frame->cursorRow;
             shown->cursorColumn = frame->cursorColumn;
         }

@@ -59,6 +59,10 @@ struct TermFrame {
     int cursorColumn;
     bool cursorVisible;
     int cursorStyle;  // DECSCUSR value wanted: 1 blinking block, 3 blinking underline
+    // The terminal cell that shows row 0, column 0 (a screen centred in a
+    // larger terminal); the positions above are the screen's own.
+    int originRow = 0;
+    int originColumn = 0;
 };
 
 struct TermOutput {

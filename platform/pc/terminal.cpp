@@ -1,5 +1,6 @@
 #include "platform/pc/terminal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,9 +17,16 @@ namespace {
 // What the program switches on, and the exact sequence that switches it
 // off again. modifyOtherKeys level 1 lets Ctrl-Tab and friends through.
 // Every pointer motion is reported (1003): the desktop can follow the
-// mouse with no button held.
-constexpr char enterModes[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h\x1b[>4;1m\x1b[H\x1b[2J";
-constexpr char leaveModes[] = "\x1b[>4m\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// mouse with no button held. An xterm sends Esc before a key typed with
+// Meta or Alt (1036, 1039) instead of setting the character's high bit;
+// those two are saved first and restored at the end (XTSAVE, XTRESTORE),
+// so the user's own choice comes back.
+constexpr char enterModes[] =
+    "\x1b[?1036;1039s\x1b[?1036h\x1b[?1039h"
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h\x1b[>4;1m\x1b[H\x1b[2J";
+constexpr char leaveModes[] =
+    "\x1b[>4m\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l"
+    "\x1b[?1036;1039r";
 
 struct TerminalState {
     bool open;
@@ -35,13 +43,17 @@ struct TerminalState {
 
 TerminalState term = {false, {}, -1, -1, {0, 0}, {0, 0}, {}, 0};
 
-volatile sig_atomic_t pendingSignals = 0;
+// Set by the handlers, taken by the pump. One atomic word: a handler that
+// interrupts another (or the pump) cannot lose a flag the other set.
+std::atomic<int> pendingSignals{0};
+static_assert(std::atomic<int>::is_always_lock_free, "signal handlers may only use lock-free atomics");
 volatile sig_atomic_t lastTerminateSignal = 0;
 volatile sig_atomic_t terminateTimeoutArmed = 0;
 
 struct sigaction previousCrashActions[32];
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int terminateSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int handledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGTSTP, SIGTTIN, SIGCONT};
 
 void wake() {
     if (term.wakeWrite >= 0) {
@@ -59,7 +71,7 @@ void emergencyRestore() {
 }
 
 void onResize(int) {
-    pendingSignals = pendingSignals | terminalSignalResized;
+    pendingSignals.fetch_or(terminalSignalResized);
     wake();
 }
 
@@ -79,7 +91,7 @@ void onTerminate(int sig) {
     // A second request, or one while nobody listens, ends the process now.
     if (pendingSignals & terminalSignalTerminate) dieBySignal(sig);
     lastTerminateSignal = sig;
-    pendingSignals = pendingSignals | terminalSignalTerminate;
+    pendingSignals.fetch_or(terminalSignalTerminate);
     wake();
 }
 
@@ -88,12 +100,12 @@ void onAlarm(int) {
 }
 
 void onStop(int) {
-    pendingSignals = pendingSignals | terminalSignalStop;
+    pendingSignals.fetch_or(terminalSignalStop);
     wake();
 }
 
 void onContinue(int) {
-    pendingSignals = pendingSignals | terminalSignalContinued;
+    pendingSignals.fetch_or(terminalSignalContinued);
     wake();
 }
 
@@ -110,7 +122,9 @@ void install(int sig, void (*handler)(int)) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
+    // The other handled signals wait until this handler is done.
     sigemptyset(&sa.sa_mask);
+    for (int other : handledSignals) sigaddset(&sa.sa_mask, other);
     sa.sa_flags = SA_RESTART;
     sigaction(sig, &sa, nullptr);
 }
@@ -159,7 +173,7 @@ int terminalOpen(char* error, size_t errorSize) {
     term.requested = {0, 0};
     buildRestore();
 
-    pendingSignals = 0;
+    pendingSignals.store(0);
     install(SIGWINCH, onResize);
     for (int sig : terminateSignals) install(sig, onTerminate);
     install(SIGALRM, onAlarm);
@@ -236,7 +250,7 @@ void terminalWrite(const char* data, size_t length) {
             // The terminal went away: end as a hang-up would.
             if (!(pendingSignals & terminalSignalTerminate)) {
                 lastTerminateSignal = SIGHUP;
-                pendingSignals = pendingSignals | terminalSignalTerminate;
+                pendingSignals.fetch_or(terminalSignalTerminate);
             }
             return;
         }
@@ -272,10 +286,9 @@ int terminalTakeSignals(int* terminateSignal) {
     sigset_t all, old;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &old);
-    int flags = pendingSignals;
     // A terminate request stays pending: a second signal then ends the
     // process at once.
-    pendingSignals = pendingSignals & terminalSignalTerminate;
+    int flags = pendingSignals.fetch_and(terminalSignalTerminate);
     if (terminateSignal) *terminateSignal = lastTerminateSignal;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return flags;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -50,8 +51,14 @@ void adoptProgramDirectory() {
         char letter = upper(line[0]);
         if (letter < 'A' || letter > 'Z' || line[1] != ':' || !dosDriveExists(letter - 'A')) continue;
         if (currentDrive < 0) currentDrive = letter - 'A';
-        // A directory that went away meanwhile leaves that drive as it was.
-        if (line[2] != 0) dosChangeDir(line);
+        // Where the drive already is needs no change (the desktop ends
+        // where it started); a directory that went away meanwhile leaves
+        // that drive as it was.
+        char here[dosMaxCurrentDir + 4];
+        char dir[dosMaxCurrentDir];
+        bool same = dosGetCurrentDir(letter - 'A' + 1, dir) == dosOk &&
+                    std::snprintf(here, sizeof here, "%c:\\%s", letter, dir) > 0 && strcasecmp(here, line) == 0;
+        if (line[2] != 0 && !same) dosChangeDir(line);
     }
     if (currentDrive >= 0) dosSetDrive(currentDrive);
 }

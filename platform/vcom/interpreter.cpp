@@ -26,12 +26,6 @@ void copyTrimmed(const char* in, char* out, size_t outSize) {
     out[n] = 0;
 }
 
-int badCommand() {
-    sayError("Bad command or file name\n");
-    vcom.lastExit = 1;
-    return 1;
-}
-
 bool isSwitchC(const char* tail) {
     while (isBlank(*tail)) tail++;
     return (tail[0] == '/' || tail[0] == '-') && (tail[1] == 'c' || tail[1] == 'C') && (tail[2] == 0 || isBlank(tail[2]));
@@ -71,15 +65,14 @@ int runInterpreterLine(const char* tail) {
         return vcom.lastExit;
     }
     // Anything else starts a second interpreter, as DOS would.
-    VcomSpawn s;
-    spawnReset(&s, "the command interpreter");
-    spawnAdd(&s, vcom.selfHost);
+    pipelineReset();
+    VcomSpawn* s = pipelineAdd("the command interpreter");
+    spawnAdd(s, vcom.selfHost);
     char storage[vcomLineMax];
     char* words[vcomArgMax];
     int count = splitWords(tail, false, storage, sizeof storage, words, vcomArgMax);
-    for (int i = 0; i < count; i++) spawnAdd(&s, words[i]);
-    vcom.lastExit = spawnRun(&s);
-    return vcom.lastExit;
+    for (int i = 0; i < count; i++) spawnAdd(s, words[i]);
+    return runPrepared();
 }
 
 int changeDrive(int drive) {
@@ -89,20 +82,6 @@ int changeDrive(int drive) {
     }
     dosSetDrive(drive);
     return 0;
-}
-
-// Neither internal nor found as DOS finds programs: the host shell's, if
-// it could be anything there.
-int runUnresolved(const char* line, const char* word) {
-    const char* p = line;
-    while (*p && !isBlank(*p)) p++;
-    bool hostPath = std::memchr(line, '/', static_cast<size_t>(p - line)) != nullptr;
-    if (!hostPath) {
-        if (isDosPathWord(word)) return badCommand();
-        char found[vcomPathMax];
-        if (isDosWord(word) && !isShellBuiltin(word) && !onHostPath(word, found, sizeof found)) return badCommand();
-    }
-    return runShellLine(line);
 }
 
 void echoCommand(const char* line) {
@@ -146,7 +125,7 @@ int runLine(const char* text, uint8_t source) {
     if (isInterpreterWord(word, tail)) {
         rc = runInterpreterLine(tail);
     } else if (hasPipe(line)) {
-        rc = runShellLine(line);
+        rc = runPipeline(line);
     } else if (parseDriveChange(line, &drive) == 0) {
         rc = changeDrive(drive);
     } else if (command != cmdNone) {
@@ -154,7 +133,7 @@ int runLine(const char* text, uint8_t source) {
     } else if (resolveCommand(word, &resolved) == 0) {
         rc = runResolved(resolved, word, tail, source);
     } else {
-        rc = runUnresolved(line, word);
+        rc = badCommand(word);
     }
     int sig = 0;
     if (signalTerminationPending(&sig)) vcom.terminateSignal = sig;
@@ -162,6 +141,15 @@ int runLine(const char* text, uint8_t source) {
 }
 
 int startBatch(const char* host, const char* name, const char* tail, bool call) {
+    // The desktop's command batch runs only when the desktop has just
+    // written it for this launch: never a program a second time.
+    if (isCommandBatch(host) && !vcom.inChild) {
+        int verdict = commandBatchVerdict();
+        if (verdict != batchRun) return verdict == batchStop ? 0 : 1;
+        std::snprintf(vcom.desktopHome, sizeof vcom.desktopHome, "%s", host);
+        char* slash = std::strrchr(vcom.desktopHome, '/');
+        if (slash != nullptr) *slash = 0;
+    }
     VcomBatch* b = nullptr;
     if (call || vcom.depth == vcom.levelBase) {
         if (vcom.depth >= vcomBatchDepth) {
@@ -206,8 +194,19 @@ void runBatches() {
         const char* p = skipAtSigns(line, &quiet);
         if (*p == 0 || *p == ':') continue;
         if (vcom.echoOn && !quiet) echoCommand(p);
+        // The desktop's batches go on whatever is typed meanwhile: the
+        // desktop must come back, and its command batch asks for a key
+        // after a program that failed, so its message can be read.
+        bool commandBatch = isCommandBatch(b->host);
+        bool desktopBatch = commandBatch || isRestartBatch(b->host);
+        vcom.lineFailed = false;
+        // The desktop's restart starts with Ctrl-C ignored until its
+        // console has the terminal: a key typed as it starts ends nothing.
+        vcom.childIgnoresInterrupts = isRestartBatch(b->host);
         runLine(p, lineBatch);
-        if (signalInterruptTake()) {
+        vcom.childIgnoresInterrupts = false;
+        if (commandBatch && vcom.lineFailed && vcom.terminateSignal == 0) waitForKey("Press any key to return to Vesk");
+        if (signalInterruptTake() && !desktopBatch) {
             // Ctrl-C at the interpreter itself ends the batch jobs.
             say("^C\n");
             vcom.depth = vcom.levelBase;
@@ -229,7 +228,7 @@ bool runStuffedLines() {
     uint16_t keys[256];
     int count = pcTakeStuffedKeys(keys, 256);
     if (count <= 0) return false;
-    static char lines[16][vcomLineMax];
+    char lines[16][vcomLineMax];
     int lineCount = keystrokesToLines(keys, count, &lines[0][0], vcomLineMax, 16);
     for (int i = 0; i < lineCount && !vcom.exitRequested && vcom.terminateSignal == 0; i++) {
         // As typed at the prompt: shown after it, then run.

@@ -1,6 +1,7 @@
-// Running what a line named: a batch file, a Linux program, a Windows
-// program through Wine, or the whole line in the host shell. Resolved
-// programs get an argument vector, never a shell.
+// Running what a line named: a batch file, a Linux program, or a Windows
+// program through Wine. Programs get an argument vector split by DOS
+// rules and are exec'd directly: no shell ever sees a command line, so no
+// character of a word can change what runs.
 #include "platform/dos/dos.h"
 #include "platform/vcom/vcom.h"
 
@@ -15,11 +16,16 @@ bool redirectionHost(const char* name, char* host, size_t hostSize) {
     return dosToHostPath(name, host, hostSize) == dosOk;
 }
 
-// Fills the spawn's redirections and adds the words of `tail`. 0, or 1
-// after a message.
-int addArguments(VcomSpawn* s, const char* tail, bool hostNames) {
+int tooLong() {
+    sayError("Command line too long\n");
+    return 1;
+}
+
+}  // namespace
+
+int addProgramArguments(VcomSpawn* s, const char* tail, bool linuxProgram) {
     char text[vcomLineMax];
-    std::snprintf(text, sizeof text, "%s", tail);
+    if (std::snprintf(text, sizeof text, "%s", tail) >= static_cast<int>(sizeof text)) return tooLong();
     VcomRedirect r;
     if (takeRedirections(text, &r) != 0) {
         sayError("Syntax error\n");
@@ -36,96 +42,67 @@ int addArguments(VcomSpawn* s, const char* tail, bool hostNames) {
     s->append = r.append;
     char storage[vcomLineMax];
     char* words[vcomArgMax];
-    int count = splitWords(text, false, storage, sizeof storage, words, vcomArgMax);
+    bool quoted[vcomArgMax];
+    int count = splitArguments(text, storage, sizeof storage, words, quoted, vcomArgMax);
+    if (count < 0) return tooLong();
     for (int i = 0; i < count; i++) {
-        char host[vcomPathMax];
-        const char* word = hostNames && hostWordFor(words[i], host, sizeof host) ? host : words[i];
-        if (spawnAdd(s, word) != 0) {
-            sayError("Command line too long\n");
-            return 1;
+        if (linuxProgram && !quoted[i] && hasWildcard(words[i])) {
+            int added = expandWildcard(words[i], s);
+            if (added < 0) return tooLong();
+            if (added > 0) continue;  // none matched: the word as it is, as a shell leaves it
         }
+        char host[vcomPathMax];
+        const char* word = linuxProgram && hostWordFor(words[i], host, sizeof host) ? host : words[i];
+        if (spawnAdd(s, word) != 0) return tooLong();
     }
     return 0;
 }
 
-bool findWine(char* out, size_t outSize) { return onHostPath("wine", out, outSize); }
-
-int runSpawned(VcomSpawn* s) {
-    vcom.lastExit = spawnRun(s);
-    return vcom.lastExit;
-}
-
-int noWine(const char* name) {
-    char message[vcomLineMax + 96];
-    std::snprintf(message, sizeof message, "%s is a Windows program: Wine runs it here, but no wine is on PATH\n", name);
-    sayError(message);
+int badCommand(const char* word) {
+    sayError("Bad command or file name\n");
+    if (word != nullptr && isShellBuiltin(word)) {
+        char hint[vcomLineMax + 96];
+        std::snprintf(hint, sizeof hint, "%s is the shell's own: name the shell, as in sh -c \"%s ...\"\n", word,
+                      word);
+        sayError(hint);
+    }
     vcom.lastExit = 1;
+    vcom.lineFailed = true;
+    vcom.lastProgram.startFailed = true;
     return 1;
 }
 
-}  // namespace
-
-int runResolved(const VcomResolved& r, const char* word, const char* tail, uint8_t source) {
-    if (r.kind == kindBatch) return startBatch(r.host, word, tail, source == lineCalled);
+int prepareProgram(VcomSpawn* s, const VcomResolved& r, const char* word, const char* tail) {
     if (r.kind == kindDosOnly) {
         char message[vcomLineMax + 96];
         std::snprintf(message, sizeof message, "%s is a DOS program; only Windows and Linux programs run here\n", word);
         sayError(message);
-        vcom.lastExit = 1;
         return 1;
     }
-    VcomSpawn s;
-    spawnReset(&s, word);
     if (r.kind == kindWindows) {
-        char wine[vcomPathMax];
-        if (!findWine(wine, sizeof wine)) return noWine(word);
-        spawnAdd(&s, wine);
+        if (prepareWine(s, word) != 0) return 1;
     } else if (r.kind == kindUnknown) {
-        spawnAdd(&s, "/bin/sh");  // what exec does with a file it cannot run
+        spawnAdd(s, "/bin/sh");  // what exec does with a file it cannot run
     }
-    spawnAdd(&s, r.host);
+    if (spawnAdd(s, r.host) != 0) return tooLong();
     // Windows programs take DOS names; Linux programs host paths.
-    if (addArguments(&s, tail, r.kind != kindWindows) != 0) {
-        vcom.lastExit = 1;
-        return 1;
-    }
-    return runSpawned(&s);
+    return addProgramArguments(s, tail, r.kind != kindWindows);
 }
 
-int runShellLine(const char* line) {
-    VcomSpawn s;
-    spawnReset(&s, "the shell");
-    spawnAdd(&s, "/bin/sh");
-    spawnAdd(&s, "-c");
-    char hosted[vcomLineMax * 2];
-    if (hostLine(line, hosted, sizeof hosted) != 0) std::snprintf(hosted, sizeof hosted, "%s", line);
-    if (spawnAdd(&s, hosted) != 0) return 1;
-    return runSpawned(&s);
+int runPrepared() {
+    vcom.lastExit = pipelineRun();
+    if (vcom.lastExit != 0) vcom.lineFailed = true;
+    return vcom.lastExit;
 }
 
-int runWindowsProgram(const char* tail) {
-    char word[vcomLineMax];
-    const char* rest = nullptr;
-    splitCommandWord(tail, word, sizeof word, &rest);
-    char wine[vcomPathMax];
-    if (!findWine(wine, sizeof wine)) return noWine(word[0] ? word : "win");
-    VcomSpawn s;
-    spawnReset(&s, word[0] ? word : "win");
-    spawnAdd(&s, wine);
-    if (word[0] == 0) {
-        spawnAdd(&s, "progman");  // Windows itself: its Program Manager
-        return runSpawned(&s);
-    }
-    VcomResolved r;
-    if (resolveCommand(word, &r) == 0) {
-        if (r.kind != kindWindows) return runResolved(r, word, rest, lineTyped);
-        spawnAdd(&s, r.host);
-    } else {
-        spawnAdd(&s, word);  // one of Wine's own programs (notepad, winecfg)
-    }
-    if (addArguments(&s, rest, false) != 0) {
+int runResolved(const VcomResolved& r, const char* word, const char* tail, uint8_t source) {
+    if (r.kind == kindBatch) return startBatch(r.host, word, tail, source == lineCalled);
+    pipelineReset();
+    VcomSpawn* s = pipelineAdd(word);
+    if (prepareProgram(s, r, word, tail) != 0) {
         vcom.lastExit = 1;
+        vcom.lineFailed = true;
         return 1;
     }
-    return runSpawned(&s);
+    return runPrepared();
 }

@@ -123,6 +123,28 @@ bool hasPipe(const char* line) {
     return false;
 }
 
+int splitPipeline(const char* line, char* storage, size_t storageSize, char** parts, int maxParts) {
+    size_t length = std::strlen(line);
+    if (length + 1 > storageSize) return -1;
+    std::memcpy(storage, line, length + 1);
+    int count = 0;
+    bool quoted = false;
+    char* start = storage;
+    for (char* p = storage;; p++) {
+        if (*p == '"') quoted = !quoted;
+        if (*p != 0 && (*p != '|' || quoted)) continue;
+        bool last = *p == 0;
+        *p = 0;
+        const char* q = start;
+        while (isBlank(*q)) q++;
+        if (*q == 0 || count == maxParts) return -1;
+        parts[count++] = start;
+        if (last) break;
+        start = p + 1;
+    }
+    return count;
+}
+
 int substituteBatchLine(const char* in, const char* const* args, int argCount, char* out, size_t outSize) {
     size_t used = 0;
     if (outSize == 0) return -1;
@@ -230,6 +252,36 @@ int splitWords(const char* text, bool keepQuotes, char* storage, size_t storageS
     }
     return count;
 }
+
+int splitArguments(const char* text, char* storage, size_t storageSize, char** words, bool* quoted, int maxWords) {
+    int count = 0;
+    size_t used = 0;
+    const char* p = text;
+    for (;;) {
+        while (isBlank(*p)) p++;
+        if (*p == 0 || count == maxWords) break;
+        char* word = storage + used;
+        bool inQuotes = false;
+        bool sawQuote = false;
+        while (*p && (inQuotes || !isBlank(*p))) {
+            if (*p == '"') {
+                inQuotes = !inQuotes;
+                sawQuote = true;
+                p++;
+                continue;
+            }
+            if (used + 1 >= storageSize) return -1;
+            storage[used++] = *p++;
+        }
+        if (used + 1 > storageSize) return -1;
+        storage[used++] = 0;
+        quoted[count] = sawQuote;
+        words[count++] = word;
+    }
+    return count;
+}
+
+bool hasWildcard(const char* word) { return std::strpbrk(word, "*?") != nullptr; }
 
 int keystrokesToLines(const uint16_t* keys, int count, char* lines, int lineSize, int maxLines) {
     int lineCount = 0;

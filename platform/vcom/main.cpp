@@ -56,13 +56,14 @@ void setComspec() {
     setenv("COMSPEC", vcom.comspec, 1);
 }
 
+// The image starts from the saved DOS screen; without one the terminal is
+// asked where its cursor is only when a program is about to run, since a
+// batch that clears the screen first (the desktop's) needs no answer.
 void startScreenImage() {
     int rows = 25, columns = 80;
     if (vcom.stdoutTty) terminalSize(&rows, &columns);
     imageInit(rows, columns);
-    if (imageSeedFromSaved()) return;
-    int row = 0;
-    if (vcom.stdinTty && vcom.stdoutTty && terminalCursorRow(&row)) imageSetCursor(row, 0);
+    vcom.cursorKnown = imageSeedFromSaved() || !vcom.stdinTty || !vcom.stdoutTty;
 }
 
 // The words from `first` on, as one command line; `quote` keeps a word
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setComspec();
+    tokenFromEnvironment();
     startScreenImage();
 
     bool interactive = argc < 2;

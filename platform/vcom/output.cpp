@@ -77,4 +77,5 @@ void clearScreen() {
         return;
     }
     sayTerminal("\x1b[H\x1b[2J", 7);
+    vcom.cursorKnown = true;  // at the top left, on the terminal and in the image
 }

@@ -30,12 +30,14 @@ bool reap(pid_t pid, int* status) {
 
 }  // namespace
 
-int plainRun(VcomSpawn* s, int* exitCode) {
-    bool capture = s->output[0] == 0;
+int plainRun(const VcomPipeline* p, VcomProgramEnd* end) {
+    const VcomSpawn* lastStage = &p->stages[p->count - 1];
+    bool capture = lastStage->output[0] == 0 || p->count > 1 || lastStage->internal;
     int out[2] = {-1, -1};
     if (capture && pipe2(out, O_CLOEXEC) != 0) capture = false;
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
+    bool single = singleProgram(p);
+    int report[2] = {-1, -1};
+    if (!single && pipe2(report, O_CLOEXEC) != 0) {
         if (capture) {
             close(out[0]);
             close(out[1]);
@@ -43,19 +45,31 @@ int plainRun(VcomSpawn* s, int* exitCode) {
         return -1;
     }
     signalsDrain();
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (capture) dup2(out[1], STDOUT_FILENO);
-        childExec(s, report[1]);
+    pid_t pid = -1;
+    int execError = 0;
+    if (single) {
+        int spawned = 0;
+        execError = spawnProgram(&p->stages[0], nullptr, capture ? out[1] : -1, &spawned);
+        pid = execError == 0 ? spawned : -1;
+    } else {
+        pid = fork();
+        if (pid == 0) {
+            if (capture) dup2(out[1], STDOUT_FILENO);
+            childRun(p, report[1]);
+        }
+        close(report[1]);
     }
-    close(report[1]);
     if (capture) close(out[1]);
+    if (single && execError != 0) {
+        if (capture) close(out[0]);
+        return execError;
+    }
     if (pid < 0) {
-        close(report[0]);
+        if (!single) close(report[0]);
         if (capture) close(out[0]);
         return -1;
     }
-    int execError = childReport(report[0]);
+    if (!single) execError = childReport(report[0]);
 
     int status = 0;
     bool childDone = false;
@@ -104,7 +118,9 @@ int plainRun(VcomSpawn* s, int* exitCode) {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    end->pid = pid;
     if (execError != 0) return execError;
-    *exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    end->signalled = WIFSIGNALED(status);
+    end->code = end->signalled ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     return 0;
 }

@@ -115,6 +115,11 @@ void writePendingInput(Relay* r) {
 void readUserInput(Relay* r) {
     ssize_t n = read(STDIN_FILENO, r->pending, sizeof r->pending);
     if (n > 0) {
+        // A terminal's late answer to our cursor query is not typed input.
+        n = static_cast<ssize_t>(terminalDropLateAnswer(r->pending, static_cast<size_t>(n)));
+        if (n == 0) return;
+    }
+    if (n > 0) {
         r->pendingLength = static_cast<size_t>(n);
         r->pendingOffset = 0;
         r->lastInputNewline = r->pending[n - 1] == '\n';
@@ -174,7 +179,7 @@ void relayLoop(Relay* r) {
 
 }  // namespace
 
-int ptyRun(VcomSpawn* s, int* exitCode) {
+int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
     int rows = 25, columns = 80;
     terminalSize(&rows, &columns);
     imageResize(rows, columns);
@@ -188,7 +193,8 @@ int ptyRun(VcomSpawn* s, int* exitCode) {
     termios modes;
     bool haveModes = terminalRememberedModes(&modes);
     int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, haveModes ? &modes : nullptr, &ws) != 0) return -1;
+    char slaveName[128];
+    if (openpty(&master, &slave, slaveName, haveModes ? &modes : nullptr, &ws) != 0) return -1;
     termios slaveModes;
     char eofChar = 4;
     if (tcgetattr(slave, &slaveModes) == 0) {
@@ -201,8 +207,9 @@ int ptyRun(VcomSpawn* s, int* exitCode) {
     fcntl(master, F_SETFD, FD_CLOEXEC);
     fcntl(slave, F_SETFD, FD_CLOEXEC);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
+    int report[2] = {-1, -1};
+    bool single = singleProgram(p);
+    if (!single && pipe2(report, O_CLOEXEC) != 0) {
         close(master);
         close(slave);
         return -1;
@@ -210,17 +217,26 @@ int ptyRun(VcomSpawn* s, int* exitCode) {
     imageSetReplyFd(vcom.stdinTty ? -1 : master);
     signalsDrain();
     terminalRaw();
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, STDIN_FILENO);
-        dup2(slave, STDOUT_FILENO);
-        dup2(slave, STDERR_FILENO);
-        childExec(s, report[1]);
+    int execError = 0;
+    pid_t pid = -1;
+    if (single) {
+        // One program: spawned, a fraction of what copying us costs.
+        int spawned = 0;
+        execError = spawnProgram(&p->stages[0], slaveName, -1, &spawned);
+        pid = execError == 0 ? spawned : -1;
+    } else {
+        pid = fork();
+        if (pid == 0) {
+            setsid();
+            ioctl(slave, TIOCSCTTY, 0);
+            dup2(slave, STDIN_FILENO);
+            dup2(slave, STDOUT_FILENO);
+            dup2(slave, STDERR_FILENO);
+            childRun(p, report[1]);
+        }
+        close(report[1]);
     }
     close(slave);
-    close(report[1]);
     int result = 0;
     Relay r = {};
     r.master = master;
@@ -229,17 +245,23 @@ int ptyRun(VcomSpawn* s, int* exitCode) {
     r.inputOpen = true;
     r.lastInputNewline = true;
     r.eofChar = eofChar;
-    if (pid < 0) {
-        close(report[0]);
+    if (!single && pid >= 0) execError = childReport(report[0]);
+    if (!single && pid < 0) close(report[0]);
+    if (single && execError != 0) {
+        result = execError;  // nothing started
+    } else if (pid < 0) {
         result = -1;
     } else {
-        int execError = childReport(report[0]);
-        relayLoop(&r);
+        relayLoop(&r);  // a child whose exec failed is reaped too
         if (execError != 0) result = execError;
     }
     terminalRestore();
     imageSetReplyFd(-1);
     close(master);
-    if (result == 0) *exitCode = WIFSIGNALED(r.status) ? 128 + WTERMSIG(r.status) : WEXITSTATUS(r.status);
+    end->pid = pid > 0 ? pid : 0;
+    if (result == 0) {
+        end->signalled = WIFSIGNALED(r.status);
+        end->code = end->signalled ? 128 + WTERMSIG(r.status) : WEXITSTATUS(r.status);
+    }
     return result;
 }

@@ -56,14 +56,46 @@ int findHostCandidate(const char* dir, const char* name, char* host, size_t host
     return -1;
 }
 
-// Kinds a found file may have for the name it was found by.
-bool acceptable(uint8_t kind, bool extensionless) {
+bool hasDosProgramExtension(const char* name) {
+    return endsWithCaseless(name, ".com") || endsWithCaseless(name, ".exe") || endsWithCaseless(name, ".bat");
+}
+
+// A found file is a program when its name says so (.COM, .EXE, .BAT) or
+// its owner may execute it; the kind comes from its first bytes.
+bool acceptFound(const char* host, bool dosExtension, VcomResolved* out) {
+    if (!dosExtension && !isExecutableFile(host)) return false;
+    uint8_t kind = classifyHostFile(host);
     if (kind == kindNotFound) return false;
-    if (extensionless) return kind == kindNative || kind == kindWindows;
+    out->kind = kind;
+    std::snprintf(out->host, sizeof out->host, "%s", host);
     return true;
 }
 
+// A host path as a command word: "/usr/bin/env", "./run", "~/bin/x".
+int resolveHostPath(const char* word, VcomResolved* out) {
+    char path[vcomPathMax];
+    if (word[0] == '~') {
+        const char* home = std::getenv("HOME");
+        if (word[1] != '/' || home == nullptr || home[0] == 0) return -1;
+        if (std::snprintf(path, sizeof path, "%s%s", home, word + 1) >= static_cast<int>(sizeof path)) return -1;
+    } else if (word[0] == '/') {
+        if (std::snprintf(path, sizeof path, "%s", word) >= static_cast<int>(sizeof path)) return -1;
+    } else {
+        char cwd[vcomPathMax];
+        if (getcwd(cwd, sizeof cwd) == nullptr) return -1;
+        const char* relative = std::strncmp(word, "./", 2) == 0 ? word + 2 : word;
+        if (std::snprintf(path, sizeof path, "%s/%s", cwd, relative) >= static_cast<int>(sizeof path)) return -1;
+    }
+    if (!isRegularFile(path)) return -1;
+    return acceptFound(path, hasDosProgramExtension(path), out) ? 0 : -1;
+}
+
 }  // namespace
+
+bool isExecutableFile(const char* host) {
+    struct stat st;
+    return stat(host, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0;
+}
 
 uint8_t classifyHostFile(const char* host) {
     if (endsWithCaseless(host, ".bat")) return kindBatch;
@@ -118,7 +150,11 @@ int splitPathVariable(const char* value, char* storage, size_t storageSize, char
 int resolveCommand(const char* word, VcomResolved* out) {
     out->kind = kindNotFound;
     out->host[0] = 0;
-    if (word[0] == 0 || std::strpbrk(word, "*?/") != nullptr || word[0] == '.' || word[0] == '~') return -1;
+    if (word[0] == 0 || hasWildcard(word)) return -1;
+    bool hostStyle = word[0] == '/' || word[0] == '~' || std::strncmp(word, "./", 2) == 0 ||
+                     std::strncmp(word, "../", 3) == 0;
+    if (hostStyle) return resolveHostPath(word, out);
+    if (std::strchr(word, '/') != nullptr || word[0] == '.') return -1;
 
     // The directory part: up to the last backslash, or a bare "X:".
     char dir[vcomLineMax];
@@ -131,49 +167,37 @@ int resolveCommand(const char* word, VcomResolved* out) {
     std::memcpy(dir, word, dirLength);
     dir[dirLength] = 0;
 
-    const char* dot = std::strrchr(name, '.');
+    // With .COM, .EXE and .BAT first, as DOS tries them; then the name as
+    // it is, which must be executable unless it has one of those.
     char candidates[4][vcomLineMax];
-    bool extensionless[4] = {false, false, false, false};
+    bool dosExtension[4] = {true, true, true, false};
     int candidateCount = 0;
-    if (dot != nullptr) {
-        if (!endsWithCaseless(name, ".com") && !endsWithCaseless(name, ".exe") && !endsWithCaseless(name, ".bat"))
-            return -1;
-        std::snprintf(candidates[candidateCount++], vcomLineMax, "%s", name);
-    } else {
+    if (std::strchr(name, '.') == nullptr) {
         for (const char* ext : dosExtensions) std::snprintf(candidates[candidateCount++], vcomLineMax, "%s%s", name, ext);
-        std::snprintf(candidates[candidateCount], vcomLineMax, "%s", name);
-        extensionless[candidateCount++] = true;
     }
+    std::snprintf(candidates[candidateCount], vcomLineMax, "%s", name);
+    dosExtension[candidateCount] = hasDosProgramExtension(name);
+    candidateCount++;
 
     char host[vcomPathMax];
     // The current directory, or the one the word names.
     for (int c = 0; c < candidateCount; c++) {
         if (findDosCandidate(dir, candidates[c], host, sizeof host) != 0) continue;
-        uint8_t kind = classifyHostFile(host);
-        if (!acceptable(kind, extensionless[c])) continue;
-        out->kind = kind;
-        std::snprintf(out->host, sizeof out->host, "%s", host);
-        return 0;
+        if (acceptFound(host, dosExtension[c], out)) return 0;
     }
     if (dirLength > 0) return -1;
 
-    // Then PATH, with extensions only: Linux programs there are the host
-    // shell's business.
+    // Then PATH: DOS directories as DOS finds names in them, host ones
+    // with the names as Linux programs are usually written.
     char storage[4096];
     char* entries[64];
     bool dosForm = false;
     int count = splitPathVariable(std::getenv("PATH"), storage, sizeof storage, entries, 64, &dosForm);
     for (int e = 0; e < count; e++) {
         for (int c = 0; c < candidateCount; c++) {
-            if (extensionless[c]) continue;
             bool found = entries[e][0] == '/' ? findHostCandidate(entries[e], candidates[c], host, sizeof host) == 0
                                               : findDosCandidate(entries[e], candidates[c], host, sizeof host) == 0;
-            if (!found) continue;
-            uint8_t kind = classifyHostFile(host);
-            if (!acceptable(kind, false)) continue;
-            out->kind = kind;
-            std::snprintf(out->host, sizeof out->host, "%s", host);
-            return 0;
+            if (found && acceptFound(host, dosExtension[c], out)) return 0;
         }
     }
     return -1;

@@ -124,10 +124,47 @@ void imageResize(int rows, int columns) {
 int imageRows() { return image.rows; }
 int imageColumns() { return image.columns; }
 
+namespace {
+
+// The first switch between the normal and the alternate screen in a
+// chunk: where it starts, and its length (0 when there is none).
+size_t findScreenSwitch(const char* bytes, size_t length, size_t* switchLength) {
+    static const char* const switches[] = {"\x1b[?1049h", "\x1b[?1049l", "\x1b[?1047h", "\x1b[?1047l",
+                                           "\x1b[?47h",   "\x1b[?47l"};
+    for (size_t i = 0; i < length; i++) {
+        if (bytes[i] != 0x1b) continue;
+        for (const char* sw : switches) {
+            size_t n = std::strlen(sw);
+            if (i + n <= length && std::memcmp(bytes + i, sw, n) == 0) {
+                *switchLength = n;
+                return i;
+            }
+        }
+    }
+    *switchLength = 0;
+    return length;
+}
+
+}  // namespace
+
 void imageFeed(const char* bytes, size_t length) {
     if (image.vt == nullptr || length == 0) return;
-    vterm_input_write(image.vt, bytes, length);
-    image.changed = true;
+    // What a program draws on the alternate screen (the desktop, a full
+    // screen program) leaves the DOS screen as it was: only what goes to
+    // the normal screen makes the image worth saving again.
+    while (length > 0) {
+        size_t switchLength = 0;
+        size_t before = findScreenSwitch(bytes, length, &switchLength);
+        // The text before the switch, on whichever screen is showing.
+        if (before > 0) {
+            if (!image.altScreen) image.changed = true;
+            vterm_input_write(image.vt, bytes, before);
+        }
+        // The switch itself keeps the normal screen as it was.
+        if (switchLength > 0) vterm_input_write(image.vt, bytes + before, switchLength);
+        bytes += before + switchLength;
+        length -= before + switchLength;
+    }
 }
 
 void imageFeedPlain(const char* bytes, size_t length) {

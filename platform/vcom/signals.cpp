@@ -34,6 +34,12 @@ void signalsInstall() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the loops wait in poll, which reports the pipe
     for (int sig : caught) sigaction(sig, &action, nullptr);
+    // The desktop hands over with Ctrl-C blocked and ignored, so that a
+    // key typed meanwhile ends nothing; from here on it is ours to handle.
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int sig : caught) sigaddset(&handled, sig);
+    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, nullptr);  // a closed reader is an error code, not our end

@@ -1,14 +1,20 @@
-// Starting a program: its argument vector, its redirections, and the choice
-// between the pty relay (a terminal on standard output) and a plain run.
+// Starting programs: their argument vectors, their redirections, and the
+// choice between the pty relay (a terminal on standard output) and a
+// plain run.
 #include "platform/vcom/vcom.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 extern char** environ;
+
+VcomPipeline vcomPipeline;
 
 void spawnReset(VcomSpawn* s, const char* label) {
     s->argc = 0;
@@ -17,18 +23,31 @@ void spawnReset(VcomSpawn* s, const char* label) {
     s->input[0] = 0;
     s->output[0] = 0;
     s->append = false;
-    s->label = label;
+    s->internal = false;
+    s->line[0] = 0;
+    s->environment[0] = 0;
+    s->environment[1] = 0;
+    std::snprintf(s->label, sizeof s->label, "%s", label);
 }
 
 int spawnAdd(VcomSpawn* s, const char* arg) {
     size_t length = std::strlen(arg) + 1;
-    if (s->argc >= vcomArgMax + 2 || s->used + length > sizeof s->storage) return -1;
+    if (s->argc >= vcomSpawnArgMax || s->used + length > sizeof s->storage) return -1;
     char* copy = s->storage + s->used;
     std::memcpy(copy, arg, length);
     s->used += length;
     s->argv[s->argc++] = copy;
     s->argv[s->argc] = nullptr;
     return 0;
+}
+
+void pipelineReset() { vcomPipeline.count = 0; }
+
+VcomSpawn* pipelineAdd(const char* label) {
+    if (vcomPipeline.count >= vcomPipeMax) return nullptr;
+    VcomSpawn* s = &vcomPipeline.stages[vcomPipeline.count++];
+    spawnReset(s, label);
+    return s;
 }
 
 namespace {
@@ -43,8 +62,26 @@ bool redirect(const char* path, int flags, int target) {
 
 }  // namespace
 
-[[noreturn]] void childExec(VcomSpawn* s, int reportFd) {
+int spawnSetEnvironment(VcomSpawn* s, const char* name, const char* value) {
+    size_t used = 0;
+    while (s->environment[used] != 0) used += std::strlen(s->environment + used) + 1;
+    int n = std::snprintf(s->environment + used, sizeof s->environment - used, "%s=%s", name, value);
+    if (n < 0 || used + static_cast<size_t>(n) + 2 > sizeof s->environment) {
+        s->environment[used] = 0;
+        return -1;
+    }
+    s->environment[used + static_cast<size_t>(n) + 1] = 0;
+    return 0;
+}
+
+[[noreturn]] void childExec(const VcomSpawn* s, int reportFd) {
     signalsResetForChild();
+    if (vcom.childIgnoresInterrupts) {
+        signal(SIGINT, SIG_IGN);
+        signal(SIGQUIT, SIG_IGN);
+    }
+    // The child's own copy of the record: the strings live until exec.
+    for (const char* e = s->environment; *e != 0; e += std::strlen(e) + 1) putenv(const_cast<char*>(e));
     bool ok = (s->input[0] == 0 || redirect(s->input, O_RDONLY, STDIN_FILENO)) &&
               (s->output[0] == 0 ||
                redirect(s->output, O_WRONLY | O_CREAT | (s->append ? O_APPEND : O_TRUNC), STDOUT_FILENO));
@@ -55,6 +92,83 @@ bool redirect(const char* path, int flags, int target) {
     _exit(127);
 }
 
+namespace {
+
+constexpr int environmentMax = 4096;
+char* spawnEnvironment[environmentMax];
+
+// Our environment with the stage's own entries in place of any of the
+// same name.
+int stageEnvironment(const VcomSpawn* s, char** out, int max) {
+    int count = 0;
+    for (char** e = environ; *e != nullptr && count < max - 64; e++) {
+        bool replaced = false;
+        for (const char* own = s->environment; *own != 0 && !replaced; own += std::strlen(own) + 1) {
+            size_t name = static_cast<size_t>(std::strchr(own, '=') - own);
+            replaced = std::strncmp(*e, own, name + 1) == 0;
+        }
+        if (!replaced) out[count++] = *e;
+    }
+    for (const char* own = s->environment; *own != 0 && count < max - 1; own += std::strlen(own) + 1)
+        out[count++] = const_cast<char*>(own);
+    out[count] = nullptr;
+    return count;
+}
+
+}  // namespace
+
+int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pid) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (terminal != nullptr) {
+        // A session of its own whose controlling terminal is the pty: the
+        // first terminal a session leader opens becomes it.
+        flags |= POSIX_SPAWN_SETSID;
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminal, O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+    }
+    if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    if (s->input[0] != 0) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, s->input, O_RDONLY, 0);
+    if (s->output[0] != 0)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, s->output,
+                                         O_WRONLY | O_CREAT | (s->append ? O_APPEND : O_TRUNC), 0666);
+    sigset_t defaults, none;
+    sigfillset(&defaults);
+    sigemptyset(&none);
+    // The desktop's restart starts with Ctrl-C ignored: it stays ignored
+    // through exec only while we ignore it too.
+    if (vcom.childIgnoresInterrupts) {
+        sigdelset(&defaults, SIGINT);
+        sigdelset(&defaults, SIGQUIT);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, flags);
+    stageEnvironment(s, spawnEnvironment, environmentMax);
+    struct sigaction ignore = {}, savedInt = {}, savedQuit = {};
+    ignore.sa_handler = SIG_IGN;
+    if (vcom.childIgnoresInterrupts) {
+        sigaction(SIGINT, &ignore, &savedInt);
+        sigaction(SIGQUIT, &ignore, &savedQuit);
+    }
+    pid_t child = 0;
+    int rc = posix_spawn(&child, s->argv[0], &actions, &attributes, s->argv, spawnEnvironment);
+    *pid = child;
+    if (vcom.childIgnoresInterrupts) {
+        sigaction(SIGINT, &savedInt, nullptr);
+        sigaction(SIGQUIT, &savedQuit, nullptr);
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
+bool singleProgram(const VcomPipeline* p) { return p->count == 1 && !p->stages[0].internal; }
+
 int childReport(int reportFd) {
     int error = 0;
     ssize_t n;
@@ -64,29 +178,46 @@ int childReport(int reportFd) {
     return n == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-int spawnRun(VcomSpawn* s) {
-    if (s->argc == 0) return 1;
+int pipelineRun() {
+    VcomPipeline* p = &vcomPipeline;
+    if (p->count == 0) return 1;
+    VcomSpawn* first = &p->stages[0];
+    if (!first->internal && first->argc == 0) return 1;
     // The program may be the desktop, which captures the screen as it
     // starts.
-    imageSaveIfChanged();
-    forgetProgramDirectory();
-    int code = 0;
-    int rc = vcom.stdoutTty ? ptyRun(s, &code) : plainRun(s, &code);
-    char leftovers[128];
-    imageLeftoverResets(leftovers, sizeof leftovers);
-    if (leftovers[0] != 0) sayTerminal(leftovers, std::strlen(leftovers));
+    if (!vcom.inChild) {
+        if (!vcom.cursorKnown) terminalFindCursor();
+        imageSaveIfChanged();
+        forgetProgramDirectory();
+        tokenForget();
+    }
+    VcomProgramEnd end = {0, false, 0, false};
+    bool onTerminal = vcom.stdoutTty && !vcom.inChild;
+    int rc = onTerminal ? ptyRun(p, &end) : plainRun(p, &end);
+    if (onTerminal) {
+        char leftovers[128];
+        imageLeftoverResets(leftovers, sizeof leftovers);
+        if (leftovers[0] != 0) sayTerminal(leftovers, std::strlen(leftovers));
+    }
     if (rc != 0) {
         char message[vcomPathMax + 128];
         if (rc > 0) {
-            std::snprintf(message, sizeof message, "Cannot run %s: %s\n", s->label, std::strerror(rc));
-            code = rc == ENOENT ? 127 : 126;
+            std::snprintf(message, sizeof message, "Cannot run %.127s: %s\n", p->stages[0].label, std::strerror(rc));
+            end.code = rc == ENOENT ? 127 : 126;
         } else {
-            std::snprintf(message, sizeof message, "Cannot run %s: no terminal or process for it\n", s->label);
-            code = 1;
+            std::snprintf(message, sizeof message, "Cannot run %.127s: no terminal or process for it\n",
+                          p->stages[0].label);
+            end.code = 126;
         }
+        end.signalled = false;
+        end.startFailed = true;
         sayError(message);
     }
-    imageSaveIfChanged();
-    adoptProgramDirectory();
-    return code;
+    vcom.lastProgram = end;
+    if (!vcom.inChild) {
+        imageSaveIfChanged();
+        adoptProgramDirectory();
+        tokenAdopt();
+    }
+    return end.code;
 }

@@ -23,6 +23,12 @@ struct TerminalState {
 
 TerminalState terminal = {false, false, {}};
 
+// A terminal that answers a cursor query late: its answer, if it comes
+// before then, is taken out of what the user types.
+constexpr int cursorAnswerWaitMs = 40;
+constexpr int lateAnswerWindowMs = 3000;
+int64_t lateAnswerUntilMs = 0;
+
 int64_t nowMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -82,7 +88,7 @@ bool terminalCursorRow(int* row) {
     if (writeAll(STDOUT_FILENO, "\x1b[6n", 4)) {
         char reply[64];
         size_t used = 0;
-        int64_t deadline = nowMs() + 250;
+        int64_t deadline = nowMs() + cursorAnswerWaitMs;
         while (!found && used + 1 < sizeof reply) {
             int64_t left = deadline - nowMs();
             if (left <= 0) break;
@@ -101,5 +107,37 @@ bool terminalCursorRow(int* row) {
         }
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &terminal.original);
+    if (!found) lateAnswerUntilMs = nowMs() + lateAnswerWindowMs;
     return found;
+}
+
+size_t terminalDropLateAnswer(char* bytes, size_t length) {
+    if (lateAnswerUntilMs == 0) return length;
+    if (nowMs() > lateAnswerUntilMs) {
+        lateAnswerUntilMs = 0;
+        return length;
+    }
+    // ESC [ row ; column R
+    for (size_t i = 0; i < length; i++) {
+        if (bytes[i] != 0x1b || i + 1 >= length || bytes[i + 1] != '[') continue;
+        size_t j = i + 2;
+        int fields = 0;
+        while (fields < 2 && j < length && bytes[j] >= '0' && bytes[j] <= '9') {
+            while (j < length && bytes[j] >= '0' && bytes[j] <= '9') j++;
+            fields++;
+            if (fields == 1 && j < length && bytes[j] == ';') j++;
+        }
+        if (fields != 2 || j >= length || bytes[j] != 'R') continue;
+        std::memmove(bytes + i, bytes + j + 1, length - j - 1);
+        lateAnswerUntilMs = 0;
+        return length - (j + 1 - i);
+    }
+    return length;
+}
+
+void terminalFindCursor() {
+    if (vcom.cursorKnown) return;
+    vcom.cursorKnown = true;  // asked once, answered or not
+    int row = 0;
+    if (terminalCursorRow(&row)) imageSetCursor(row, 0);
 }

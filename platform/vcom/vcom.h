@@ -14,8 +14,13 @@
 
 constexpr int vcomLineMax = 1024;  // one command or batch line, with its zero
 constexpr int vcomBatchDepth = 32;  // nested "call"s
-constexpr int vcomArgMax = 64;      // words of one command line
+constexpr int vcomArgMax = 64;      // words of one command line as written
 constexpr int vcomPathMax = PATH_MAX;
+// A program's arguments once wildcards are expanded, and their bytes.
+constexpr int vcomSpawnArgMax = 1024;
+constexpr size_t vcomSpawnStorage = 65536;
+constexpr int vcomPipeMax = 8;  // programs joined by '|'
+
 
 // --- line parsing (line_parse.cpp: pure, no I/O) --------------------------
 
@@ -52,6 +57,11 @@ void splitCommandWord(const char* line, char* word, size_t wordSize, const char*
 // A '|' outside double quotes.
 bool hasPipe(const char* line);
 
+// Cuts a line at every '|' outside double quotes into `storage`; the
+// parts keep their blanks. The count, or -1 when a part is empty or there
+// are more than maxParts.
+int splitPipeline(const char* line, char* storage, size_t storageSize, char** parts, int maxParts);
+
 // Batch-line substitution: %0..%9 from `args` (shifted), %% to %, %NAME%
 // from the environment. 0, or -1 when the result does not fit.
 int substituteBatchLine(const char* in, const char* const* args, int argCount, char* out, size_t outSize);
@@ -70,6 +80,12 @@ int takeRedirections(char* text, VcomRedirect* redirect);
 // `keepQuotes` is false. Words are written into `storage`. Returns the
 // count (at most maxWords), or -1 when storage is too small.
 int splitWords(const char* text, bool keepQuotes, char* storage, size_t storageSize, char** words, int maxWords);
+// The same without the quotes, telling for each word whether a quote was
+// part of it (a quoted word is taken as written: no wildcards).
+int splitArguments(const char* text, char* storage, size_t storageSize, char** words, bool* quoted, int maxWords);
+
+// A '*' or '?' in a word.
+bool hasWildcard(const char* word);
 
 // Keystrokes (BIOS words, low byte the character) as the prompt reads
 // them: Enter ends a line, Backspace and Esc edit. Complete lines go into
@@ -85,7 +101,8 @@ bool isDosWord(const char* word);
 // A word that can only mean a DOS program: .COM/.EXE/.BAT, a backslash
 // or a drive.
 bool isDosPathWord(const char* word);
-// A word the host shell knows by itself (builtins and keywords).
+// A word the host shell knows by itself (builtins and keywords): no
+// program of that name exists, so the message says to name the shell.
 bool isShellBuiltin(const char* word);
 
 // --- resolution (resolve.cpp) ----------------------------------------------
@@ -96,7 +113,7 @@ enum VcomProgramKind : uint8_t {
     kindNative,   // ELF or a #! script
     kindWindows,  // PE: run through Wine
     kindDosOnly,  // MZ without PE: nothing here runs it
-    kindUnknown,  // neither: handed to /bin/sh as a script
+    kindUnknown,  // neither: run by /bin/sh as a script file, as exec does
 };
 
 struct VcomResolved {
@@ -105,10 +122,14 @@ struct VcomResolved {
 };
 
 // Looks a command word up as DOS does: the current directory (or the
-// directory it names) with .COM, .EXE and .BAT, then along PATH. A host
-// file without an extension counts too when it is a native program in the
-// current or named directory (Linux programs have no extensions). 0, or -1.
+// directory it names), then each PATH entry, trying the name with .COM,
+// .EXE and .BAT; and on our DOS a regular file with its owner's execute
+// permission is a program by any name (Linux programs have no
+// extensions), tried after those. A host path ("/usr/bin/env", "./run",
+// "~/bin/x") names its file directly. 0, or -1.
 int resolveCommand(const char* word, VcomResolved* out);
+// A regular file whose owner may execute it.
+bool isExecutableFile(const char* hostPath);
 // What a host file is, by its first bytes (and its name for batches).
 uint8_t classifyHostFile(const char* hostPath);
 // A program of that name on the host PATH (for the shell's sake).
@@ -165,8 +186,15 @@ int terminalRemember();
 void terminalRaw();      // raw, for a child on a pty
 void terminalRestore();  // exactly as remembered (TCSADRAIN)
 bool terminalSize(int* rows, int* columns);
-// Asks the terminal where its cursor is (once, with a short timeout).
+// Asks the terminal where its cursor is (once, waiting a few
+// milliseconds; an answer that comes later is dropped from the input by
+// terminalDropLateAnswer, which returns the new length).
 bool terminalCursorRow(int* row);
+size_t terminalDropLateAnswer(char* bytes, size_t length);
+// Puts the image's cursor where the terminal's is, asking the terminal
+// only now: before the first program, unless the screen was cleared or
+// seeded meanwhile (the desktop's first batch clears it at once).
+void terminalFindCursor();
 // The remembered modes (to give the pty the same), false when none.
 bool terminalRememberedModes(void* termiosOut);
 
@@ -184,33 +212,80 @@ bool signalInterruptTake();
 // Restores the default dispositions and an empty mask (in a child).
 void signalsResetForChild();
 
-// --- running programs (spawn.cpp, pty_relay.cpp, plain_run.cpp) ---------------
+// --- running programs (spawn.cpp, pipeline.cpp, pty_relay.cpp, plain_run.cpp)
 
+// What the last program vcom started left behind.
+struct VcomProgramEnd {
+    int pid;          // 0: none yet
+    bool signalled;   // ended by a signal (code is 128 + signal)
+    int code;
+    bool startFailed; // never ran ("Bad command or file name", exec failed)
+};
+
+// One program to start: its argument vector, or a line vcom runs itself
+// in a child of its own (an internal command or a batch file in a pipe).
 struct VcomSpawn {
-    char* argv[vcomArgMax + 4];
+    char* argv[vcomSpawnArgMax + 4];
     int argc;
-    char storage[vcomLineMax * 2 + vcomPathMax * 2];
+    char storage[vcomSpawnStorage];
     size_t used;
     char input[vcomPathMax];   // host path, empty: inherit
     char output[vcomPathMax];
     bool append;
-    const char* label;  // for messages
+    bool internal;             // run `line` in a child of ours instead
+    char line[vcomLineMax];
+    char environment[1024];    // "NAME=value" strings set for it alone, an empty one ends them
+    char label[128];           // for messages
 };
 
+// The programs of one command line, joined by pipes (one without a pipe).
+struct VcomPipeline {
+    int count;
+    VcomSpawn stages[vcomPipeMax];
+};
+// The command line being started; one at a time.
+extern VcomPipeline vcomPipeline;
+
+// Empties the pipeline; the first stage, or a later one, is then added.
+void pipelineReset();
+VcomSpawn* pipelineAdd(const char* label);  // null when full
 void spawnReset(VcomSpawn* s, const char* label);
 int spawnAdd(VcomSpawn* s, const char* arg);
-// Runs it (through the pty relay when standard output is a terminal) and
-// returns the exit code (128 + signal for a killed one), or -1 when it
-// could not be started (the message was given).
-int spawnRun(VcomSpawn* s);
+// NAME=value for this program only. 0, or -1 when it does not fit.
+int spawnSetEnvironment(VcomSpawn* s, const char* name, const char* value);
+// Runs the pipeline (through the pty relay when standard output is a
+// terminal) and returns the last program's exit code (128 + signal for a
+// killed one, 126 or 127 when it could not be started: the message was
+// given). Records what ended in vcom.lastProgram.
+int pipelineRun();
 
-int ptyRun(VcomSpawn* s, int* exitCode);
-int plainRun(VcomSpawn* s, int* exitCode);
-// In the child: redirections, signals, exec; writes errno to reportFd and
-// exits 127 on failure.
-[[noreturn]] void childExec(VcomSpawn* s, int reportFd);
+// 0 with how it ended, or an errno when the program could not be exec'd,
+// or -1 when no process or terminal could be made for it.
+int ptyRun(const VcomPipeline* p, VcomProgramEnd* end);
+int plainRun(const VcomPipeline* p, VcomProgramEnd* end);
+// In the child: one program is exec'd (redirections, signals; errno to
+// reportFd and exit 127 on failure); several are started joined by pipes
+// and waited for, the child ending as the last one did.
+[[noreturn]] void childRun(const VcomPipeline* p, int reportFd);
+[[noreturn]] void childExec(const VcomSpawn* s, int reportFd);
 // Reads the child's exec report: 0 when exec happened, else the errno.
 int childReport(int reportFd);
+// One program started without copying our process (a fraction of a
+// fork's cost): on the pty `terminal` (a path; null: our own streams),
+// standard output to outputFd when >= 0, its redirections and its own
+// environment entries, signals at their defaults. 0 with the pid, or
+// the errno.
+int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pid);
+// A pipeline that is one program of its own (no line of ours).
+bool singleProgram(const VcomPipeline* p);
+
+// --- keys (wait_key.cpp) -----------------------------------------------------
+
+enum VcomKeyResult : uint8_t { keyPressed = 0, keyInterrupted = 1, keyNoTerminal = 2 };
+// Shows `prompt` and waits for one key on the terminal: keyInterrupted for
+// Ctrl-C (or SIGINT, SIGTERM, SIGHUP), keyNoTerminal when standard input
+// is none (nothing is waited for then).
+int waitForKey(const char* prompt);
 
 // --- the batch reader (batch_reader.cpp) -------------------------------------
 
@@ -231,6 +306,15 @@ long findBatchLabel(const char* host, const char* label);
 
 // --- the interpreter (interpreter.cpp, commands.cpp, launch.cpp) -------------
 
+// The desktop's word that it ended to have its command batch run:
+// $VESK_PC/launch (or VESK_LAUNCH when it became this interpreter),
+// "PID run" or "PID stop".
+enum VcomLaunchVerb : uint8_t { launchNone = 0, launchRun = 1, launchStop = 2 };
+struct VcomLaunchToken {
+    int pid;
+    uint8_t verb;
+};
+
 struct VcomState {
     bool stdinTty;
     bool stdoutTty;
@@ -244,15 +328,25 @@ struct VcomState {
     VcomBatch batches[vcomBatchDepth];
     char selfHost[vcomPathMax];  // our own executable
     char comspec[vcomPathMax];   // COMSPEC as set at start
+    VcomProgramEnd lastProgram;
+    VcomLaunchToken token;       // taken over after each program
+    int desktopRestarts;         // restarts after the desktop failed, in a row
+    bool lineFailed;             // the current line's program failed or was not found
+    bool inChild;                // a pipeline stage of ours: no screen image, no pty
+    bool childIgnoresInterrupts; // programs start with Ctrl-C ignored (the desktop's restart)
+    char desktopHome[vcomPathMax];  // where the desktop's $zq.bat was (host path)
+    bool cursorKnown;            // the image's cursor is in step with the terminal
 };
 extern VcomState vcom;
 
 // A DOS name of an existing file or directory, as Linux programs need it:
-// true with the host path in out.
+// true with the host path in out. A name that starts with '-' becomes
+// "./name", so no program takes it for an option.
 bool hostWordFor(const char* word, char* out, size_t outSize);
-// The line with such words replaced by their quoted host paths (for the
-// host shell). 0, or -1 when it does not fit.
-int hostLine(const char* line, char* out, size_t outSize);
+// The files a DOS wildcard matches, as host paths (relative ones when the
+// pattern names no directory), sorted, added to the spawn. The count
+// added (0: none matched), or -1 when they do not fit.
+int expandWildcard(const char* pattern, VcomSpawn* s);
 
 enum VcomLineSource : uint8_t { lineTyped = 0, lineBatch = 1, lineCalled = 2 };
 
@@ -273,10 +367,50 @@ void runPromptLoop();
 int runInternal(int command, const char* tail, uint8_t source);
 // A resolved program, its argument text after the command word.
 int runResolved(const VcomResolved& r, const char* word, const char* tail, uint8_t source);
-int runShellLine(const char* line);
-int runWindowsProgram(const char* tail);
+// A line with pipes: each part started, joined by pipes.
+int runPipeline(const char* line);
+// Fills a stage from a command line: a program with its arguments, or a
+// line vcom runs itself. 0, or 1 after a message.
+int prepareStage(VcomSpawn* s, const char* line);
+// Fills a stage for a resolved program (Wine in front of a Windows one).
+// 0, or 1 after a message.
+int prepareProgram(VcomSpawn* s, const VcomResolved& r, const char* word, const char* tail);
+// Redirections and the words of `tail` into a stage; a Linux program gets
+// host paths for DOS names and expanded wildcards. 0, or 1 after a message.
+int addProgramArguments(VcomSpawn* s, const char* tail, bool linuxProgram);
+// "Bad command or file name" (and what to do for a word of the shell).
+int badCommand(const char* word);
+// Runs the pipeline and keeps the exit code.
+int runPrepared();
 // Starts (call) or transfers to a batch file.
 int startBatch(const char* host, const char* name, const char* tail, bool call);
+
+// --- Windows programs (win.cpp) ----------------------------------------------
+
+// The `win` command: a Windows program (or Wine's own), else Windows itself.
+int runWindowsProgram(const char* tail);
+// Puts Wine in front of a Windows program in a stage: the prefix of its
+// own, its drives and its locale. 0, or 1 after a message.
+int prepareWine(VcomSpawn* s, const char* name);
+// The message for a missing Windows side, naming what adds it.
+int windowsMissing(const char* name, const char* what);
+
+// --- the desktop's hand-off (handoff_guard.cpp) ------------------------------
+
+// $zq.bat and $vesk.bat by their names.
+bool isCommandBatch(const char* host);
+bool isRestartBatch(const char* host);
+// Before a program starts and after it ended: the launch token.
+void tokenForget();
+void tokenAdopt();
+// Taken from VESK_LAUNCH when the desktop became this interpreter.
+void tokenFromEnvironment();
+enum VcomBatchVerdict : uint8_t { batchRun = 0, batchRefused = 1, batchStop = 2 };
+// Whether $zq.bat may run now: only when the desktop has just ended by
+// itself, saying so. A refusal was explained on the screen, and either
+// the restart batch was set to start the desktop again or every batch of
+// the level was stopped.
+int commandBatchVerdict();
 
 // Current drive and directory as "C:\DIR".
 void currentDirectoryText(char* out, size_t outSize);

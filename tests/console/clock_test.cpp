@@ -73,6 +73,18 @@ TEST_F(ClockTest, TicksKeepSecondsExact) {
     EXPECT_LE(seconds, 1000);
 }
 
+// A waiting desktop sleeps until the tick that counts the next second:
+// the tick named must be exactly the one, every time.
+TEST_F(ClockTest, TheNextSecondIsNamedToTheTick) {
+    clockInit();
+    for (int second = 0; second < 2000; second++) {
+        int ahead = clockTicksToNextSecond();
+        ASSERT_GE(ahead, 1);
+        for (int t = 1; t < ahead; t++) ASSERT_FALSE(clockTick()) << "second " << second << " tick " << t;
+        ASSERT_TRUE(clockTick()) << "second " << second << " after " << ahead << " ticks";
+    }
+}
+
 TEST_F(ClockTest, ModeSetShowsTheTimeInTheCorner) {
     start(desktopConsole, 13);
     std::string date = videoText(24, dateColumn, 11);

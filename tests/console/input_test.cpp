@@ -58,6 +58,26 @@ TEST_F(Input, AQuickClickIsNeverLost) {
     EXPECT_EQ(readKey(), 'z');
 }
 
+// Wheel notches come in order with the cell they turned over, a burst
+// of them as many events.
+TEST_F(Input, WheelNotchesAreEventsAtThePointer) {
+    start();
+    pcHeadlessPushBytes("\x1b[<65;11;6M\x1b[<65;11;6M", 22);
+    pcHeadlessPushBytes("\x1b[<64;40;20M", 12);
+    pcHeadlessPushKeystroke('w');
+    struct Step {
+        KeyCode key;
+        int column, row;
+    } steps[] = {{keyMouseWheelDown, 10, 5}, {keyMouseWheelDown, 10, 5}, {keyMouseWheelUp, 39, 19}, {'w', 39, 19}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(readKey(), s.key);
+        int column, row;
+        mousePosition(&column, &row);
+        EXPECT_EQ(column, s.column);
+        EXPECT_EQ(row, s.row);
+    }
+}
+
 TEST_F(Input, RightPressCountsOnlyWithoutTheLeftButtonHeld) {
     start();
     pcHeadlessPushMouse(1, 3, 3);

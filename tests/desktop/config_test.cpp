@@ -2,6 +2,7 @@
 
 #include "console/screen.h"
 #include "desktop/core/config.h"
+#include "desktop/program/config_dialogs.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_manager.h"
@@ -93,6 +94,37 @@ TEST_F(Config, AFileOfExactly2756BytesIsRepairedOnYes) {
     EXPECT_EQ(WindowTable[0].kindWord2, 0);
     EXPECT_EQ(WindowTable[0].kindWord3, 0);
     EXPECT_EQ(fileSize("vesk.cfg"), 24260);
+}
+
+TEST_F(Config, TheRepairKeepsTheDamagedFileAsVeskBak) {
+    struct Case {
+        size_t size;
+        bool olderBackup;
+    } cases[] = {{2756, false}, {20000, true}};
+    for (const Case& c : cases) {
+        std::string damaged = fileWithMenuWindow(c.size);
+        for (size_t i = 46; i < 78; i++) damaged[i] = static_cast<char>('a' + i % 26);  // a search text
+        for (size_t i = 2756; i < c.size; i++) damaged[i] = static_cast<char>(i * 7);  // entries beyond the cut
+        writeFile("vesk.cfg", damaged);
+        if (c.olderBackup) writeFile("vesk.bak", std::string(50000, 'x'));
+        load();
+        ASSERT_EQ(ConfigState, -1) << c.size;
+        pcHeadlessPushKeystroke(0x1C0D);  // Yes
+        pcHeadlessPushKeystroke(0x011B);  // dismisses the message
+        repairConfiguration();
+        EXPECT_EQ(fileBytes("vesk.bak"), damaged) << c.size << ": the file as it was before the repair";
+        EXPECT_NE(fileBytes("vesk.cfg"), damaged);
+        EXPECT_EQ(pcHeadlessPending(), 0);
+    }
+}
+
+TEST_F(Config, AnEndBeforeTheFirstQuestionIsAnsweredLeavesAWholeFile) {
+    load();
+    ASSERT_EQ(ConfigState, 0);
+    saveSettingsAndWindows();  // what exit and a hang-up save
+    EXPECT_EQ(fileSize("vesk.cfg"), 24260);
+    load();
+    EXPECT_EQ(ConfigState, 1) << "not a damaged file";
 }
 
 TEST_F(Config, AShortFileCountsAsMissing) {

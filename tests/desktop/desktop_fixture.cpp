@@ -5,10 +5,10 @@
 #include "console/screen.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/core/dialog_hooks.h"
-#include "desktop/core/pulldown.h"
-#include "desktop/core/startup.h"
 #include "desktop/menus/entries.h"
+#include "desktop/program/dialog_hooks.h"
+#include "desktop/program/kind_registry.h"
+#include "desktop/program/pulldown_items.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 
@@ -35,7 +35,7 @@ void DesktopTest::SetUp() {
     ASSERT_EQ(startConsole(desktopConsole, error, sizeof error), 0) << error;
     installDialogHooks();
     installFixedMenus();
-    bindEntryBlocks();
+    registerWindowKinds();
     std::memset(EntryTable, 0, entryTableBlockSize);
     setVideoMode(13, false);
     ViewportTop = 0;

@@ -8,6 +8,12 @@ namespace {
 using vesk::pty::MouseAction;
 using vesk::pty::Outcome;
 
+std::string trimmedRow(DesktopRun& run, int r) {
+    std::string s = run.row(r);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 // The sample configuration: A Programs, B DOS Shell, C Editor, D File
 // Manager, with the DOS shell in front.
 class SampleDesktop : public testing::Test {
@@ -72,7 +78,7 @@ TEST_F(SampleDesktop, TheFileMenuFollowsTheFocusedWindow) {
           "Sort by", "Verify", "shutdoWn      F9", "eXit program  F10"}},
     };
     for (const Case& c : cases) {
-        focus(c.letter, c.title);
+        ASSERT_NO_FATAL_FAILURE(focus(c.letter, c.title));
         ASSERT_TRUE(run.session.key("Alt-F"));
         ASSERT_TRUE(ok(waitMenuOpen("shutdoWn")));
         EXPECT_EQ(menuItems(5, 23), c.items) << c.title << "\n" << run.session.screen().dump();
@@ -114,7 +120,7 @@ TEST_F(SampleDesktop, SubmenusOpenBesideTheirParentsSelection) {
 }
 
 TEST_F(SampleDesktop, KeyboardMoveAndSize) {
-    focus('A', "Programs");
+    ASSERT_NO_FATAL_FAILURE(focus('A', "Programs"));
     int top = viewportTop();
     ASSERT_TRUE(run.session.key("Alt-W"));
     ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
@@ -135,7 +141,7 @@ TEST_F(SampleDesktop, KeyboardMoveAndSize) {
 }
 
 TEST_F(SampleDesktop, MouseDragMovesAndTheCornerResizes) {
-    focus('A', "Programs");
+    ASSERT_NO_FATAL_FAILURE(focus('A', "Programs"));
     int top = viewportTop();
     int row = 3 - top;  // the top frame edge on screen
     run.session.mouse(MouseAction::press, 20, row);
@@ -200,7 +206,7 @@ TEST_F(SampleDesktop, DesignCascadeChangesTheLookAndItStaysAfterARestart) {
 }
 
 TEST_F(SampleDesktop, WindowsStayWhereTheyWereMovedAfterARestart) {
-    focus('A', "Programs");
+    ASSERT_NO_FATAL_FAILURE(focus('A', "Programs"));
     ASSERT_TRUE(run.session.key("Alt-W"));
     ASSERT_TRUE(ok(waitMenuOpen("Previous  S-TAB")));
     run.session.type("m");
@@ -276,7 +282,11 @@ TEST(TallDesktop, SwitchingBetween50And25LinesWorksLive) {
     run.session.type("m");
     ASSERT_TRUE(ok(run.session.wait_text("50 line mode", 3000)));
     run.session.type("2");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000, "25 lines at the top")));
+    // 25 lines in the middle of the 50-row terminal: rows 12 to 36.
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(36).rfind(" Line = 1 ", 0) == 0; }, 3000, "25 lines centred")));
+    EXPECT_EQ(run.session.screen().text(12, 3, 12), "File  Layout");
+    EXPECT_EQ(trimmedRow(run, 11), "") << "the rows around the screen are cleared";
+    EXPECT_EQ(trimmedRow(run, 37), "");
     run.session.key("Alt-L");
     ASSERT_TRUE(ok(run.session.wait_text("Design/colors", 3000)));
     run.session.keys("d m 5");
@@ -307,9 +317,9 @@ TEST(MonochromeScreen, EveryStyleGivesAMonochromeScheme) {
     EXPECT_EQ(run.row(49).rfind(" Line = 1 ", 0), 0u);
     ASSERT_TRUE(run.session.key("Alt-L"));
     ASSERT_TRUE(ok(run.session.wait_text("Design/colors", 3000)));
-    run.session.keys("d a 2");  // Austere, 25 lines: scheme 8, light shade
+    run.session.keys("d a 2");  // Austere, 25 lines: scheme 8, light shade, centred in the 50 rows
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return run.row(24).rfind(" Line = 1 ", 0) == 0 && run.session.screen().cell(10, 10).ch == 0x2591u; }, 3000,
+        [&] { return run.row(36).rfind(" Line = 1 ", 0) == 0 && run.session.screen().cell(22, 10).ch == 0x2591u; }, 3000,
         "scheme 8")));
     EXPECT_FALSE(run.session.screen().contains("Blue on cyan")) << "no colour sets on a monochrome screen";
 }
@@ -326,7 +336,8 @@ TEST(TallDesktop, The50LineModeFollowsTheTerminalsHeight) {
     run.session.resize(50, 80);
     ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 1 ", 0) == 0; }, 3000, "50 lines once they fit")));
     run.session.resize(40, 80);
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000, "back to 25")));
+    // 25 lines centred in the 40 rows: rows 7 to 31.
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(31).rfind(" Line = 1 ", 0) == 0; }, 3000, "back to 25")));
     EXPECT_FALSE(run.session.screen().contains("needs a terminal"));
 }
 

@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
-    openEntryForm();
+    ASSERT_NO_FATAL_FAILURE(openEntryForm());
     fillEntryForm("Writer", "C:\\WORK", {"echo written> out.txt", "echo visible text"});
     ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
     ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 3000, "Programs")));
@@ -103,7 +103,7 @@ TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
 }
 
 TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
-    openEntryForm();
+    ASSERT_NO_FATAL_FAILURE(openEntryForm());
     fillEntryForm("Chooser", "C:\\WORK", {"echo %1> arg.txt"});
     ASSERT_TRUE(ok(waitFor("Indicate how %1 should be defined?")));
     run.session.type("Pick one");
@@ -126,7 +126,7 @@ TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
 }
 
 TEST_F(Launching, ACancelledArgumentLaunchesNothing) {
-    openEntryForm();
+    ASSERT_NO_FATAL_FAILURE(openEntryForm());
     fillEntryForm("Asker", "C:\\WORK", {"echo %1> asked.txt"});
     ASSERT_TRUE(ok(waitFor("Indicate how %1 should be defined?")));
     run.session.type("Your name");
@@ -142,6 +142,19 @@ TEST_F(Launching, ACancelledArgumentLaunchesNothing) {
     EXPECT_TRUE(run.session.screen().alt_screen()) << "still the desktop";
     struct stat st;
     EXPECT_NE(stat((run.home + "/work/asked.txt").c_str(), &st), 0);
+}
+
+TEST_F(Launching, EscInAFilePickerClosesItAndTheDesktopShowsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(openEntryForm());
+    fillEntryForm("Viewer", "C:\\WORK", {"type %f"});
+    ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
+    ASSERT_TRUE(run.session.key("Enter"));
+    ASSERT_TRUE(ok(waitFor("Select a file")));
+    ASSERT_TRUE(run.session.key("Esc"));
+    // No further key: the picker must go from the screen by itself.
+    ASSERT_TRUE(ok(waitGone("Select a file", 2000)));
+    EXPECT_NE(run.row(0).find("Programs"), std::string::npos) << "the desktop is drawn again, its bar too";
+    EXPECT_TRUE(run.session.screen().alt_screen()) << "still the desktop";
 }
 
 TEST(LaunchingDirectly, ADesktopStartedFromAShellHandsOverToTheInterpreter) {

@@ -1,6 +1,7 @@
 #include "e2e_support.h"
 
 #include <csignal>
+#include <fstream>
 #include <regex>
 #include <sys/wait.h>
 
@@ -90,12 +91,14 @@ TEST(DesktopStart, FiftyLinesInATallEnoughTerminal) {
 TEST(DesktopStart, ATooSmallTerminalGetsANoticeUntilItGrows) {
     DesktopRun run;
     ASSERT_EQ(run.start(20, 70), 0);
-    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 25", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 24", 5000)));
     run.session.resize(25, 80);
     EXPECT_TRUE(ok(run.waitReady()));
     run.session.resize(30, 100);
     EXPECT_TRUE(ok(run.session.wait_quiet(100, 2000)));
-    EXPECT_EQ(run.row(24).rfind(" Line = 1 ", 0), 0u) << "the screen stays where it was";
+    // Centred: two rows above, ten columns to the left.
+    EXPECT_EQ(run.session.screen().text(26, 10, 10), " Line = 1 ") << run.session.screen().dump();
+    EXPECT_EQ(run.session.screen().text(2, 10, 7), " \xe2\x89\xa1 File");
 }
 
 TEST(DesktopStart, WithoutATerminalItSaysSoAndFails) {
@@ -154,6 +157,15 @@ TEST(DesktopSignals, StoppedAndContinuedItComesBackWhole) {
     ASSERT_TRUE(ok(run.startEmpty()));
     run.session.signal(SIGTSTP);
     EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, 3000, "the shell's screen")));
+    // As a shell does, continue it once it has stopped (it gives the
+    // terminal back first, then stops).
+    auto stopped = [&] {
+        std::ifstream stat("/proc/" + std::to_string(run.session.pid()) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        return state == "T";
+    };
+    EXPECT_TRUE(ok(run.session.wait_for(stopped, 3000, "the desktop to stop")));
     run.session.signal(SIGCONT);
     EXPECT_TRUE(ok(run.session.wait_for(
         [&] { return run.session.screen().alt_screen() && run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000,

@@ -46,16 +46,24 @@ int DesktopRun::startProgram(const std::string& program, std::vector<std::string
     l.rows = rows;
     l.cols = cols;
     l.primary_text = primaryText;
+    l.keep_output = keepOutput;
     return session.start(l);
 }
 
 vesk::pty::Outcome DesktopRun::waitReady(int timeoutMs) {
+    // The screen may sit centred in a larger terminal: its status line is
+    // the last row that has one, its menu bar a row above it.
     return session.wait_for(
         [this] {
-            int last = session.screen().rows() - 1;
-            std::string status = session.screen().row_text(last);
-            return status.find("Line = ") != std::string::npos && status.find(':') != std::string::npos &&
-                   session.screen().row_text(0).find("Help") != std::string::npos;
+            for (int last = session.screen().rows() - 1; last > 0; last--) {
+                std::string status = session.screen().row_text(last);
+                if (status.find("Line = ") == std::string::npos) continue;
+                if (status.find(':') == std::string::npos) return false;
+                for (int bar = last - 1; bar >= 0; bar--)
+                    if (session.screen().row_text(bar).find("Help") != std::string::npos) return true;
+                return false;
+            }
+            return false;
         },
         timeoutMs, "the desktop's first frame");
 }

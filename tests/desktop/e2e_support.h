@@ -33,6 +33,9 @@ struct DesktopRun {
     vesk::pty::Outcome startEmpty(int rows = 25, int cols = 80, std::vector<std::string> env = {});
     std::string row(int r) { return session.screen().row_text(r); }
     int rows() const { return rows_; }
+    // Keep every byte the programs send (session.output()), for tests
+    // that count what happened on the terminal.
+    bool keepOutput = false;
 
 private:
     int rows_ = 25;

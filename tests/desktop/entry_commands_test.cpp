@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         load();
-        installMenuWindow();
     }
     void insertTestEntry(const char* title, const char* commands) {
         std::memset(CurrentDefinition, 0, sizeof *CurrentDefinition);

@@ -1,5 +1,6 @@
 #include "console/block_pool.h"
-#include "desktop/core/startup.h"
+#include "desktop/core/desktop_state.h"
+#include "desktop/program/startup.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 

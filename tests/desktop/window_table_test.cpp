@@ -108,6 +108,23 @@ TEST_F(WindowTableTest, EnsureVisibleScrollsTheWindowIntoView) {
     EXPECT_EQ(ViewportTop, 124) << "kept within the desktop";
 }
 
+// Every new window lands in view, the fifth (row 115) too, on each of the
+// screen heights the desktop runs with.
+TEST_F(WindowTableTest, ANewWindowIsScrolledIntoView) {
+    for (int rows : {24, 25, 43, 50}) {
+        std::memset(WindowTable, 0, sizeof(WindowRecord) * windowSlots);
+        ScreenRows = rows;
+        ViewportTop = 0;
+        for (int i = 0; i < 8; i++) {
+            createWindow(findFreeSlot(), "W", 0, 0);
+            const WindowRecord& w = WindowTable[0];
+            EXPECT_GE(w.y, ViewportTop + 1) << rows << " rows, window " << i;
+            EXPECT_LE(w.y + w.height - 1, ViewportTop + rows - 2) << rows << " rows, window " << i << " at " << w.y;
+        }
+    }
+    ScreenRows = 25;
+}
+
 TEST_F(WindowTableTest, RestoreBringsAWindowBackOntoTheDesktop) {
     addWindows(1);
     WindowRecord& w = WindowTable[0];

@@ -61,11 +61,11 @@ const std::vector<ExpectedForm>& formTable() {
           check("Minimize Shell locking", 8, 10, 4, 10), check("Shell copy/del disabled", 8, 11, 4, 11),
           check("Shell externals disabled", 8, 12, 4, 12), button(" Save ", 8, 14, 2), button(" Cancel ", 21, 14, 1)}},
         {11, 33, 5, titlesLeft, "Enter password:",
-         {text("", 19, 1, 2, 19, 1, 11, 1, true), button(" Okay ", 7, 3, 2), button(" Cancel ", 19, 3, 1)}},
+         {text("", 19, 1, 2, 19, 1, 12, 1, true), button(" Okay ", 7, 3, 2), button(" Cancel ", 19, 3, 1)}},
         {12, 37, 5, titlesLeft, "Enter new password:",
-         {text("", 23, 1, 2, 23, 1, 11, 1, true), button(" Okay ", 9, 3, 2), button(" Cancel ", 22, 3, 1)}},
+         {text("", 23, 1, 2, 23, 1, 12, 1, true), button(" Okay ", 9, 3, 2), button(" Cancel ", 22, 3, 1)}},
         {13, 40, 5, titlesLeft, "Re-enter new password:",
-         {text("", 26, 1, 2, 26, 1, 11, 1, true), button(" Okay ", 10, 3, 2), button(" Cancel ", 24, 3, 1)}},
+         {text("", 26, 1, 2, 26, 1, 12, 1, true), button(" Okay ", 10, 3, 2), button(" Cancel ", 24, 3, 1)}},
         {15, 46, 5, titleFirstCentred, "Save or Lose changes to current buffer?",
          {button(" Save ", 8, 3, 3), button(" Lose ", 20, 3, 2), button(" Cancel ", 32, 3, 1)}},
         {16, 41, 5, titlesLeft, nullptr, {button(" Abort ", 17, 3, 0)}},
@@ -86,20 +86,21 @@ const std::vector<ExpectedForm>& formTable() {
 char textBuffers[dialogFormCount][8][512];
 int16_t checkValues[dialogFormCount][12];
 
-void bindEverything() {
-    for (int n = 0; n < dialogFormCount; n++) {
-        int t = 0, c = 0;
-        for (DialogField* f = formFields(n); f != nullptr; f = f->next) {
-            if (f->type == fieldText) {
-                textBuffers[n][t][0] = 0;
-                setFieldText(f, textBuffers[n][t++]);
-            }
-            if (f->type == fieldCheckBox) {
-                checkValues[n][c] = 0;
-                setCheckValue(f, &checkValues[n][c++]);
-            }
+// A form's texts and check values, bound for its next run or show; the
+// button of form 18 that names the action says " Delete ".
+void bindForm(int n) {
+    int t = 0, c = 0;
+    for (DialogField* f = formFields(n); f != nullptr; f = f->next) {
+        if (f->type == fieldText) {
+            textBuffers[n][t][0] = 0;
+            setFieldText(f, textBuffers[n][t++]);
+        }
+        if (f->type == fieldCheckBox) {
+            checkValues[n][c] = 0;
+            setCheckValue(f, &checkValues[n][c++]);
         }
     }
+    if (n == 18) setFieldLabel(formFields(18), " Delete ");
 }
 
 TEST_F(Forms, TheTableHoldsEveryFormAsDefined) {
@@ -153,10 +154,9 @@ TEST_F(Forms, TheTableHoldsEveryFormAsDefined) {
 // the colour of its role.
 TEST_F(Forms, EveryFormIsDrawnWhereItsTableSays) {
     start();
-    bindEverything();
-    setFieldLabel(formFields(18), " Delete ");
     for (const ExpectedForm& want : formTable()) {
         SCOPED_TRACE(want.number);
+        bindForm(want.number);
         const char* runTime = "Run-time title";
         if (want.title == nullptr) setTitleLine(want.number, 0, runTime);
         const char* title = want.title != nullptr ? want.title : runTime;
@@ -205,7 +205,7 @@ TEST_F(Forms, TheRolesComeFromTheCurrentScheme) {
     // Scheme 13 (text set T1): title 74h, field 78h, focused field 7Fh,
     // focused button 4Fh, edit text 1Fh.
     start(desktopConsole, 13);
-    bindEverything();
+    bindForm(1);
     shown(1);
     int x = (80 - 45) / 2, y = (25 - 8) / 2;
     EXPECT_EQ(shadowAttr(y + 3, x + 4), 0x7F) << "focused text field's label";
@@ -218,10 +218,12 @@ TEST_F(Forms, TheRolesComeFromTheCurrentScheme) {
     key(keyEsc);
     static uint8_t focusedButton;
     DialogCallbacks.exitProgram = [] { focusedButton = pcVideoCells()[(8 + 6) * 80 + 17 + 11].attr; };
+    bindForm(1);
     runDialog(1, 0);
     EXPECT_EQ(focusedButton, 0x4F) << "focused button";
     // Another scheme, other colours.
     setVideoMode(5, false);
+    bindForm(1);
     shown(1);
     EXPECT_EQ(shadowAttr(y + 3, x + 16), colourSchemes[5].textAttrs[roleEditText]);
 }
@@ -238,16 +240,17 @@ TEST_F(Forms, MaskedFieldsShowStars) {
 
 TEST_F(Forms, RunningAFormDrawsAndCopiesWhatShowingItDraws) {
     start();
-    bindEverything();
-    setFieldLabel(formFields(18), " Delete ");
     static std::vector<ScreenCell> during;
     DialogCallbacks.exitProgram = [] { during = videoCells(); };
+    // What a caller binds lasts one run or one show: bound for each.
     for (const ExpectedForm& want : formTable()) {
         SCOPED_TRACE(want.number);
         paintBackground();
         keys({keyF10, keyEsc});
+        bindForm(want.number);
         runDialog(want.number, 0);
         paintBackground();
+        bindForm(want.number);
         shown(want.number);
         std::vector<ScreenCell> expected = visibleShadow();
         for (int r = 1; r < 24; r++)
@@ -259,7 +262,7 @@ TEST_F(Forms, FormsCentreOnTheRowsAndViewportInUse) {
     setenv("VESK_ADAPTER", "vga", 1);
     start(desktopConsole, 13, true);
     ASSERT_EQ(ScreenRows, 50);
-    bindEverything();
+    bindForm(7);
     ViewportTop = 70;
     const DialogForm& form = shown(7);
     EXPECT_EQ(form.x, 10);

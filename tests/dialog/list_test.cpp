@@ -1,10 +1,15 @@
 #include "dialog_fixture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
 class List : public DialogTest {};
+
+// The terminal's wheel notches as the headless PC takes them.
+constexpr uint8_t termMouseWheelUpAction = 6;
+constexpr uint8_t termMouseWheelDownAction = 7;
 
 std::string numberedLines(int count, const char* prefix = "L") {
     std::string s;
@@ -138,8 +143,6 @@ TEST_F(List, AnUnfocusedListHasNoSelectedLine) {
 TEST_F(List, MovingTheSelection) {
     start();
     std::string text = numberedLines(30);
-    setTitleLine(8, 0, "Pick");
-    setFieldText(formFields(8), text.data());
     struct Case {
         std::vector<KeyCode> keys;
         int selected, first;
@@ -155,6 +158,8 @@ TEST_F(List, MovingTheSelection) {
          12, 1},
     };
     for (const Case& c : cases) {
+        setTitleLine(8, 0, "Pick");
+        setFieldText(formFields(8), text.data());
         for (KeyCode k : c.keys) key(k);
         key(keyEsc);
         runDialog(8, 0);
@@ -195,6 +200,8 @@ TEST_F(List, ChoosingAtOnceByHotLetterShowsTheLineFirst) {
     EXPECT_EQ(DialogForms[8].first->data.list->position.selected, 2);
     EXPECT_FALSE(ChooseAtOnce);
     // Without the flag a hot letter only selects.
+    setTitleLine(8, 0, "Pick");
+    setFieldText(formFields(8), text.data());
     keys({'c', keyEsc});
     EXPECT_EQ(runDialog(8, 0), 0);
     EXPECT_EQ(DialogForms[8].first->data.list->position.selected, 2);
@@ -245,6 +252,43 @@ TEST_F(List, MouseRules) {
         EXPECT_EQ(f.run(), 0);
         EXPECT_EQ(f.selected(), 0);
     }
+}
+
+// The wheel scrolls the list under the pointer, or else the focused list,
+// three lines a notch; the selection stays among the lines shown.
+TEST_F(List, TheWheelScrollsTheListItIsOver) {
+    start();
+    struct Case {
+        bool focusList;
+        int column, row;  // where the wheel turns
+        std::vector<int> notches;  // +1 towards the user
+        int firstVisible, selected;
+    } cases[] = {
+        {false, 30, 11, {1}, 3, 3},                 // over the list, focused or not
+        {true, 30, 11, {1, 1}, 6, 6},
+        {true, 30, 11, {1, 1, 1, 1, 1, 1, 1}, 15, 15},  // the last five lines shown: no further
+        {true, 30, 11, {1, 1, -1}, 3, 6},             // the selection still shown: it stays
+        {true, 60, 14, {1}, 3, 3},                  // elsewhere in the form: the focused list
+        {false, 60, 14, {1}, 0, 0},                 // elsewhere, the button focused: nothing
+    };
+    for (const Case& c : cases) {
+        ListForm f(numberedLines(20));
+        if (c.focusList) key(keyTab);
+        for (int notch : c.notches) pcHeadlessPushMouse(notch > 0 ? termMouseWheelDownAction : termMouseWheelUpAction, c.column, c.row);
+        keys({keyEsc});
+        f.run();
+        EXPECT_EQ(f.record.position.firstVisible, c.firstVisible) << c.column << "," << c.row << " " << c.notches.size();
+        EXPECT_EQ(f.selected(), c.selected) << c.column << "," << c.row << " " << c.notches.size();
+    }
+    // Lines below the selection scroll into view and drag it along.
+    ListForm f(numberedLines(20));
+    key(keyTab);
+    keys({keyDown, keyDown, keyDown, keyDown});
+    pcHeadlessPushMouse(termMouseWheelDownAction, 30, 11);
+    keys({keyEsc});
+    f.run();
+    EXPECT_EQ(f.record.position.firstVisible, 3);
+    EXPECT_EQ(f.selected(), 4) << "still shown: it stays";
 }
 
 TEST_F(List, BackspaceIsOfferedToTheProgram) {

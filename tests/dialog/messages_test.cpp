@@ -120,12 +120,23 @@ TEST_F(Messages, AskYesNo) {
         std::vector<KeyCode> keys;
         int answer;
     } cases[] = {{{keyEnter}, 1}, {{' '}, 1}, {{keyTab, keyEnter}, 0}, {{keyEsc}, 0}, {{keyRight, ' '}, 0}};
+    // The titles while the question is up: F10 reaches the exit hook then.
+    static std::string shownTitle;
+    static bool onlyTitle;
+    DialogCallbacks.exitProgram = [] {
+        shownTitle = DialogForms[5].titles[0] != nullptr ? DialogForms[5].titles[0] : "";
+        onlyTitle = DialogForms[5].titles[1] == nullptr;
+    };
     for (const Case& c : cases) {
+        shownTitle.clear();
+        onlyTitle = false;
+        key(keyF10);
         for (KeyCode k : c.keys) key(k);
         EXPECT_EQ(askYesNo("Overwrite the file?"), c.answer);
+        EXPECT_EQ(shownTitle, "Overwrite the file?");
+        EXPECT_TRUE(onlyTitle);
     }
-    EXPECT_STREQ(DialogForms[5].titles[0], "Overwrite the file?");
-    EXPECT_EQ(DialogForms[5].titles[1], nullptr);
+    EXPECT_EQ(DialogForms[5].titles[0], nullptr) << "the question was the caller's for that run only";
     // The box: " Yes " at (9, 3) and " No " at (22, 3) of a 34 x 5 form.
     click(23 + 22 + 1, 10 + 3);
     EXPECT_EQ(askYesNo("Really?"), 0);

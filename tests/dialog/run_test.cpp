@@ -90,6 +90,8 @@ TEST_F(Run, TheScreenComesBackAlsoLowOnTheDesktopAndOnFiftyRows) {
         ViewportTop = top;
         paintBackground();
         std::vector<ScreenCell> before = visibleShadow();
+        char prompt[41] = "", values[441] = "";
+        setFieldText(setFieldText(formFields(7), prompt), values);
         key(keyEsc);
         runDialog(7, 0);
         EXPECT_TRUE(visibleShadow() == before);
@@ -281,7 +283,9 @@ TEST_F(Run, CheckBoxesToggleBySpaceAndByClick) {
     EXPECT_EQ(values[2], 1);
     EXPECT_EQ(values[3], 1);
     EXPECT_STREQ(DialogForms[17].current->label, "System");
-    // The box shows the value.
+    // The box shows the value it is bound to.
+    f = formFields(17);
+    for (int16_t& v : values) f = setCheckValue(f, &v);
     shown(17);
     EXPECT_EQ(shadowText(y + 3, x + 17, 3), "[X]");
     EXPECT_EQ(shadowText(y + 4, x + 17, 3), "[ ]");
@@ -326,6 +330,7 @@ TEST_F(Run, ThePickerFormKeepsScreenAndFocus) {
     EXPECT_EQ(Mouse.windowWidth, 80);
     // A stale focus (from another mode's chain) falls back to the first.
     DialogField stranger = {" X ", 0, 0, 9, fieldButton, {.none = nullptr}, nullptr};
+    form->first = &select;
     form->current = &stranger;
     key(keyEnter);
     EXPECT_EQ(runDialog(formPicker, 0), 1);

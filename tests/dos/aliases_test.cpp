@@ -34,8 +34,8 @@ TEST_F(DosAliases, HostNamesAndTheirDosNames) {
     int n = 0;
     for (const AliasCase& c : cases) {
         std::string dir = this->c + "/case" + std::to_string(n++);
-        makeHostDir(dir);
-        writeHostFile(dir + "/" + c.hostName, "x");
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(dir));
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(dir + "/" + c.hostName, "x"));
         std::string spec = "C:\\CASE" + std::to_string(n - 1) + "\\*.*";
         EXPECT_EQ(findNames(spec.c_str(), dosAttrHidden), c.dosName) << c.hostName;
     }
@@ -45,7 +45,7 @@ TEST_F(DosAliases, NumbersGrowAndTheBaseShortens) {
     for (int i = 1; i <= 12; ++i) {
         char name[32];
         snprintf(name, sizeof name, "longname_%02d.txt", i);
-        writeHostFile(c + "/" + name, std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/" + name, std::to_string(i)));
     }
     // Born in name order, so numbered in name order whatever the clock
     // resolution.
@@ -57,8 +57,8 @@ TEST_F(DosAliases, NumbersGrowAndTheBaseShortens) {
 }
 
 TEST_F(DosAliases, AnAliasNeverEqualsARealShortName) {
-    writeHostFile(c + "/longna~1.txt", "real");
-    writeHostFile(c + "/longname1.txt", "long");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/longna~1.txt", "real"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/longname1.txt", "long"));
     // Host name order: "longname1.txt" before "longna~1.txt".
     EXPECT_EQ(findNames("*.*", 0), "LONGNA~2.TXT LONGNA~1.TXT");
     EXPECT_EQ(dosContents("LONGNA~1.TXT"), "real");
@@ -66,11 +66,11 @@ TEST_F(DosAliases, AnAliasNeverEqualsARealShortName) {
 }
 
 TEST_F(DosAliases, StayWhenFilesAreAdded) {
-    writeHostFile(c + "/projectfile_b.txt", "b");
-    writeHostFile(c + "/projectfile_c.txt", "c");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/projectfile_b.txt", "b"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/projectfile_c.txt", "c"));
     EXPECT_EQ(findNames("*.*", 0), "PROJEC~1.TXT PROJEC~2.TXT");
     nextBirthTick();
-    writeHostFile(c + "/projectfile_a.txt", "a");  // sorts first, born last
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/projectfile_a.txt", "a"));  // sorts first, born last
     EXPECT_EQ(findNames("*.*", 0), "PROJEC~3.TXT PROJEC~1.TXT PROJEC~2.TXT");
     EXPECT_EQ(dosContents("PROJEC~1.TXT"), "b");
     EXPECT_EQ(dosContents("PROJEC~2.TXT"), "c");
@@ -82,11 +82,11 @@ TEST_F(DosAliases, StayWhenFilesAreAdded) {
 }
 
 TEST_F(DosAliases, CaseOnlyTwinsTheFirstBornKeepsTheName) {
-    writeHostFile(c + "/readme.txt", "first");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/readme.txt", "first"));
     nextBirthTick();
-    writeHostFile(c + "/README.TXT", "second");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/README.TXT", "second"));
     nextBirthTick();
-    writeHostFile(c + "/ReadMe.Txt", "third");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/ReadMe.Txt", "third"));
     // Host name order: "README.TXT" < "ReadMe.Txt" < "readme.txt".
     EXPECT_EQ(findNames("*.*", 0), "README~1.TXT README~2.TXT README.TXT");
     EXPECT_EQ(dosContents("README.TXT"), "first");
@@ -96,9 +96,9 @@ TEST_F(DosAliases, CaseOnlyTwinsTheFirstBornKeepsTheName) {
 }
 
 TEST_F(DosAliases, EveryServiceTakesAliasesInAnyCase) {
-    makeHostDir(c + "/My Documents");
-    writeHostFile(c + "/My Documents/Quarterly Report.txt", "q3");
-    writeHostFile(c + "/My Documents/Notes.TXT", "n");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/My Documents"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/My Documents/Quarterly Report.txt", "q3"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/My Documents/Notes.TXT", "n"));
     EXPECT_EQ(findNames("C:\\*.*", dosAttrDirectory), "MYDOCU~1");
     EXPECT_EQ(findNames("c:\\mydocu~1\\*.txt", 0), "NOTES.TXT QUARTE~1.TXT");
     EXPECT_EQ(findNames("c:\\mydocu~1\\quarte~1.txt", 0), "QUARTE~1.TXT");
@@ -141,9 +141,9 @@ TEST_F(DosAliases, EveryServiceTakesAliasesInAnyCase) {
 }
 
 TEST_F(DosAliases, DirectoriesGetAliasesToo) {
-    makeHostDir(c + "/Program Files");
-    makeHostDir(c + "/Program Files/Some App");
-    writeHostFile(c + "/Program Files/Some App/app.ini", "ini");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/Program Files"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/Program Files/Some App"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/Program Files/Some App/app.ini", "ini"));
     EXPECT_EQ(dosContents("C:\\PROGRA~1\\SOMEAP~1\\APP.INI"), "ini");
     char dos[dosMaxPath];
     EXPECT_EQ(dosFromHostPath((c + "/Program Files/Some App").c_str(), dos, sizeof dos), dosOk);
@@ -151,10 +151,10 @@ TEST_F(DosAliases, DirectoriesGetAliasesToo) {
 }
 
 TEST_F(DosAliases, TheCurrentDirectoryStaysWhenItsAliasIsRenumbered) {
-    makeHostDir(c + "/project alpha");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/project alpha"));
     nextBirthTick();
-    makeHostDir(c + "/project beta");
-    writeHostFile(c + "/project beta/file.txt", "beta");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/project beta"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/project beta/file.txt", "beta"));
     ASSERT_EQ(dosChangeDir("PROJEC~2"), dosOk);
     // The older sibling goes: beta is PROJEC~1 for everyone from now on,
     // but whoever is inside it stays there.

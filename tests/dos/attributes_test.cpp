@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(DosAttributes, ReadOnlyIsTheOwnersWritePermission) {
-    writeHostFile(c + "/file.txt", "x");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", "x"));
     ASSERT_EQ(dosSetAttributes("FILE.TXT", dosAttrReadOnly | dosAttrArchive), dosOk);
     struct stat st;
     ASSERT_EQ(stat((c + "/file.txt").c_str(), &st), 0);
@@ -47,7 +47,7 @@ TEST_F(DosAttributes, ReadOnlyIsTheOwnersWritePermission) {
 }
 
 TEST_F(DosAttributes, ArchiveAndExplicitBitsLiveInTheExtendedAttribute) {
-    writeHostFile(c + "/file.txt", "x");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", "x"));
     EXPECT_EQ(storedText(c + "/file.txt"), "none");
     EXPECT_EQ(attributes("FILE.TXT"), dosAttrArchive);  // none stored: archived
     ASSERT_EQ(dosSetAttributes("FILE.TXT", 0), dosOk);
@@ -67,7 +67,7 @@ TEST_F(DosAttributes, ArchiveAndExplicitBitsLiveInTheExtendedAttribute) {
     dosClose(handle);
     EXPECT_EQ(attributes("FILE.TXT"), dosAttrArchive);
     // Directories keep theirs too, and report the directory bit.
-    makeHostDir(c + "/dir");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/dir"));
     EXPECT_EQ(attributes("DIR"), dosAttrDirectory);
     ASSERT_EQ(dosSetAttributes("DIR", dosAttrDirectory | dosAttrHidden), dosOk);
     EXPECT_EQ(attributes("DIR"), dosAttrDirectory | dosAttrHidden);
@@ -75,8 +75,8 @@ TEST_F(DosAttributes, ArchiveAndExplicitBitsLiveInTheExtendedAttribute) {
 }
 
 TEST_F(DosAttributes, DerivedBits) {
-    writeHostFile(c + "/.hidden", "");
-    makeHostDir(c + "/.config");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/.hidden", ""));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/.config"));
     ASSERT_EQ(mkfifo((c + "/fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink("nowhere", (c + "/dangling").c_str()), 0);
     EXPECT_EQ(attributes("HIDDEN~1"), dosAttrHidden | dosAttrArchive);
@@ -86,7 +86,7 @@ TEST_F(DosAttributes, DerivedBits) {
 }
 
 TEST_F(DosAttributes, RefusedChanges) {
-    writeHostFile(c + "/file.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", ""));
     EXPECT_EQ(dosSetAttributes("FILE.TXT", dosAttrVolume), dosErrAccessDenied);
     EXPECT_EQ(dosSetAttributes("FILE.TXT", dosAttrDirectory), dosErrAccessDenied);
     EXPECT_EQ(dosSetAttributes("MISSING.TXT", 0), dosErrFileNotFound);
@@ -116,8 +116,8 @@ TEST_F(DosAttributes, CreateGivesTheAttributesAskedFor) {
 // file system without them: archive is then what regular files report,
 // and changes to the stored bits are dropped without an error.
 TEST_F(DosAttributes, WithoutExtendedAttributesRegularFilesAreArchived) {
-    writeHostFile(c + "/file.txt", "");
-    makeHostDir(c + "/dir");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/dir"));
     xattrUnsupported = true;
     EXPECT_EQ(attributes("FILE.TXT"), dosAttrArchive);
     EXPECT_EQ(dosSetAttributes("FILE.TXT", 0), dosOk);

@@ -13,7 +13,7 @@ TEST(DosClock, DateAndTimeAreHostLocalTime) {
     time_t after = time(nullptr);
     struct tm local;
     localtime_r(before == after ? &before : &after, &local);
-    if (before != after) return;  // a second boundary passed: nothing to compare
+    if (before != after) GTEST_SKIP() << "a second boundary passed while reading: nothing to compare";
     EXPECT_EQ(date.year, local.tm_year + 1900);
     EXPECT_EQ(date.month, local.tm_mon + 1);
     EXPECT_EQ(date.day, local.tm_mday);

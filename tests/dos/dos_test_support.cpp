@@ -27,8 +27,8 @@ void DosTree::SetUp() {
     root = real;
     c = root + "/c";
     d = root + "/d";
-    makeHostDir(c);
-    makeHostDir(d);
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(d));
     for (int port = 1; port <= 3; ++port) setenv(("VESK_LPT" + std::to_string(port)).c_str(), "", 1);
     start(("C=" + c + ";D=" + d).c_str(), c);
 }

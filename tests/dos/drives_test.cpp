@@ -9,8 +9,8 @@ class DosDrives : public DosTree {};
 
 TEST_F(DosDrives, DefaultsAreHomeAsCAndRootAsZ) {
     std::string home = root + "/home";
-    makeHostDir(home);
-    makeHostDir(home + "/projects");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(home));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(home + "/projects"));
     std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     setenv("HOME", home.c_str(), 1);
     start(nullptr, home + "/projects");
@@ -31,8 +31,8 @@ TEST_F(DosDrives, DefaultsAreHomeAsCAndRootAsZ) {
 }
 
 TEST_F(DosDrives, SettingAddsOverridesAndRemoves) {
-    makeHostDir(root + "/fl");
-    makeHostDir(root + "/net");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(root + "/fl"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(root + "/net"));
     std::string setting = "C=" + c + ";A=" + root + "/fl,floppy; N=" + root + "/net,remote,label=Server1;Z=";
     start(setting.c_str(), c);
     EXPECT_TRUE(dosDriveExists(0));
@@ -69,14 +69,18 @@ TEST_F(DosDrives, MalformedSettingsAreNamed) {
         {"CD=/tmp", "VESK_DRIVES: \"CD=/tmp\" needs a drive letter A..Z before '='"},
         {"D", "VESK_DRIVES: \"D\" needs the form X=/host/dir"},
         {"D=" + root + "/missing", "VESK_DRIVES: \"D=" + root + "/missing\" names no existing host directory"},
-        {"A=/tmp,floppy,fast", "VESK_DRIVES: \"A=/tmp,floppy,fast\" has an unknown flag \"fast\" (floppy, remote, label=NAME)"},
+        {"A=/tmp,floppy,fast", "VESK_DRIVES: \"A=/tmp,floppy,fast\" has an unknown flag \"fast\" (floppy, remote, label=NAME, size=N)"},
+        {"A=/tmp,floppy,size=", "VESK_DRIVES: \"A=/tmp,floppy,size=\" needs a size such as size=360K or size=1440K"},
+        {"A=/tmp,size=1.2M", "VESK_DRIVES: \"A=/tmp,size=1.2M\" needs a size such as size=360K or size=1440K"},
+        {"A=/tmp,size=0", "VESK_DRIVES: \"A=/tmp,size=0\" needs a size such as size=360K or size=1440K"},
+        {"A=/tmp,size=360KB", "VESK_DRIVES: \"A=/tmp,size=360KB\" needs a size such as size=360K or size=1440K"},
         {"A=/tmp,label=", "VESK_DRIVES: \"A=/tmp,label=\" needs a label of 1 to 11 valid characters"},
         {"A=/tmp,label=TWELVECHARSX", "VESK_DRIVES: \"A=/tmp,label=TWELVECHARSX\" needs a label of 1 to 11 valid characters"},
         {"B=phantom", "VESK_DRIVES: \"B=phantom\" needs a floppy drive A: to stand for"},
         {"D=phantom", "VESK_DRIVES: \"D=phantom\" names a phantom, which only B: can be"},
         {"C=;Z=", "VESK_DRIVES: \"C=;Z=\" leaves no drive"},
     };
-    writeHostFile(c + "/keep.txt", "kept");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/keep.txt", "kept"));
     for (const Case& k : cases) {
         setenv("VESK_DRIVES", k.setting.c_str(), 1);
         char error[300] = "unchanged";
@@ -89,9 +93,9 @@ TEST_F(DosDrives, MalformedSettingsAreNamed) {
 }
 
 TEST_F(DosDrives, EachDriveKeepsItsDirectoryAndTheHostFollows) {
-    makeHostDir(c + "/one");
-    makeHostDir(d + "/two");
-    makeHostDir(d + "/two/three");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/one"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/two"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/two/three"));
     ASSERT_EQ(dosChangeDir("ONE"), dosOk);
     EXPECT_EQ(hostWorkingDirectory(), c + "/one");
     // Changing another drive's directory leaves the host where it is.
@@ -107,7 +111,7 @@ TEST_F(DosDrives, EachDriveKeepsItsDirectoryAndTheHostFollows) {
     EXPECT_EQ(dosCurrentDir(0), "TWO\\THREE");
     EXPECT_EQ(dosCurrentDir(3), "ONE");
     // Relative paths on another drive start from that drive's directory.
-    writeHostFile(c + "/one/f.txt", "in one");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/one/f.txt", "in one"));
     EXPECT_EQ(dosContents("C:F.TXT"), "in one");
     dosSetDrive(2);
     EXPECT_EQ(hostWorkingDirectory(), c + "/one");
@@ -123,8 +127,8 @@ TEST_F(DosDrives, EachDriveKeepsItsDirectoryAndTheHostFollows) {
 
 TEST_F(DosDrives, PhantomBIsTheFloppyUnderASecondLetter) {
     std::string floppy = root + "/floppy";
-    makeHostDir(floppy);
-    writeHostFile(floppy + "/disk.txt", "on the diskette");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(floppy));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(floppy + "/disk.txt", "on the diskette"));
     start(("C=" + c + ";A=" + floppy + ",floppy;B=phantom").c_str(), c);
     EXPECT_TRUE(dosDriveExists(1));
     EXPECT_EQ(dosGetLogicalDriveMap(2), 1);  // non-zero: B: is a phantom, A: active
@@ -158,4 +162,37 @@ TEST_F(DosDrives, DiskFreeFromStatvfs) {
     EXPECT_EQ(free.totalClusters, free.totalBytes / cluster);
     EXPECT_EQ(free.freeClusters, free.freeBytes / cluster);
     EXPECT_EQ(dosDiskFree(9, &free), dosErrInvalidDrive);
+}
+
+// A diskette of a set size is as full as the files on it: each file takes
+// whole 1024-byte clusters, each directory one.
+TEST_F(DosDrives, DisketteFiguresFromItsSizeAndFiles) {
+    std::string floppy = root + "/floppy";
+    makeHostDir(floppy);
+    struct Case {
+        const char* size;
+        uint64_t totalBytes;
+    } sizes[] = {{"360K", 368640}, {"1440k", 1474560}, {"1M", 1048576}, {"2048", 2048}};
+    for (const Case& k : sizes) {
+        start(("C=" + c + ";A=" + floppy + ",floppy,size=" + k.size).c_str(), c);
+        DosDiskFree free{};
+        ASSERT_EQ(dosDiskFree(1, &free), dosOk) << k.size;
+        EXPECT_EQ(free.totalBytes, k.totalBytes) << k.size;
+        EXPECT_EQ(free.freeBytes, k.totalBytes) << k.size;
+        EXPECT_EQ(free.sectorsPerCluster * free.bytesPerSector, 1024u);
+    }
+    start(("C=" + c + ";A=" + floppy + ",floppy,size=360K").c_str(), c);
+    writeHostFile(floppy + "/one.txt", "x");
+    writeHostFile(floppy + "/two.bin", std::string(1025, 'y'));
+    makeHostDir(floppy + "/sub");
+    writeHostFile(floppy + "/sub/three.txt", std::string(1024, 'z'));
+    DosDiskFree free{};
+    ASSERT_EQ(dosDiskFree(1, &free), dosOk);
+    EXPECT_EQ(free.totalClusters, 360u);
+    EXPECT_EQ(free.freeClusters, 360u - (1 + 2 + 1 + 1));
+    EXPECT_EQ(free.freeBytes, (360u - 5) * 1024u);
+    // More on it than it holds: nothing free, never less.
+    writeHostFile(floppy + "/big.bin", std::string(400 * 1024, 'b'));
+    ASSERT_EQ(dosDiskFree(1, &free), dosOk);
+    EXPECT_EQ(free.freeBytes, 0u);
 }

@@ -7,11 +7,11 @@
 class DosEntries : public DosTree {};
 
 TEST_F(DosEntries, RenameResults) {
-    makeHostDir(c + "/src");
-    makeHostDir(c + "/dst");
-    writeHostFile(c + "/src/a.txt", "a");
-    writeHostFile(c + "/src/b.txt", "b");
-    writeHostFile(d + "/other.txt", "");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/src"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/dst"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/src/a.txt", "a"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/src/b.txt", "b"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(d + "/other.txt", ""));
     struct Case {
         const char* from;
         const char* to;
@@ -40,9 +40,9 @@ TEST_F(DosEntries, RenameResults) {
 }
 
 TEST_F(DosEntries, RenameKeepsCurrentDirectoriesInPlace) {
-    makeHostDir(c + "/work");
-    makeHostDir(c + "/work/deep");
-    makeHostDir(d + "/x");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/work"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/work/deep"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/x"));
     ASSERT_EQ(dosChangeDir("C:\\WORK\\DEEP"), dosOk);
     EXPECT_EQ(dosRename("C:\\WORK", "C:\\OTHER"), dosErrAccessDenied);
     EXPECT_EQ(dosRename("C:\\WORK\\DEEP", "C:\\DEEP"), dosErrAccessDenied);
@@ -54,10 +54,10 @@ TEST_F(DosEntries, RenameKeepsCurrentDirectoriesInPlace) {
 }
 
 TEST_F(DosEntries, DeleteResults) {
-    writeHostFile(c + "/ro.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/ro.txt", ""));
     chmod((c + "/ro.txt").c_str(), 0444);
-    writeHostFile(c + "/gone.txt", "");
-    makeHostDir(c + "/dir");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/gone.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/dir"));
     struct Case {
         const char* path;
         int error;
@@ -75,7 +75,7 @@ TEST_F(DosEntries, DeleteResults) {
 }
 
 TEST_F(DosEntries, MakeDirectoryResults) {
-    writeHostFile(c + "/file.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", ""));
     struct Case {
         const char* path;
         int error;
@@ -94,14 +94,14 @@ TEST_F(DosEntries, MakeDirectoryResults) {
 }
 
 TEST_F(DosEntries, RemoveDirectoryResults) {
-    makeHostDir(c + "/full");
-    writeHostFile(c + "/full/f.txt", "");
-    makeHostDir(c + "/here");
-    makeHostDir(d + "/there");
-    makeHostDir(c + "/empty");
-    makeHostDir(c + "/locked");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/full"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/full/f.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/here"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/there"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/empty"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/locked"));
     chmod((c + "/locked").c_str(), 0555);
-    writeHostFile(c + "/file.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", ""));
     ASSERT_EQ(dosChangeDir("D:\\THERE"), dosOk);
     ASSERT_EQ(dosChangeDir("C:\\HERE"), dosOk);
     struct Case {

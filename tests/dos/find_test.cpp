@@ -15,22 +15,22 @@ protected:
     // C:\MIX with one entry of each kind.
     void makeMix() {
         std::string mix = c + "/mix";
-        makeHostDir(mix);
-        writeHostFile(mix + "/plain.txt", "plain");
-        writeHostFile(mix + "/locked.txt", "ro");
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(mix));
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(mix + "/plain.txt", "plain"));
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(mix + "/locked.txt", "ro"));
         chmod((mix + "/locked.txt").c_str(), 0444);
-        writeHostFile(mix + "/.profile", "dot");
-        writeHostFile(mix + "/marked.txt", "");
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(mix + "/.profile", "dot"));
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(mix + "/marked.txt", ""));
         ASSERT_EQ(dosSetAttributes("C:\\MIX\\MARKED.TXT", dosAttrHidden | dosAttrArchive), dosOk);
-        writeHostFile(mix + "/sys.bin", "");
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(mix + "/sys.bin", ""));
         ASSERT_EQ(dosSetAttributes("C:\\MIX\\SYS.BIN", dosAttrSystem), dosOk);
-        makeHostDir(mix + "/subdir");
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(mix + "/subdir"));
         ASSERT_EQ(mkfifo((mix + "/pipe").c_str(), 0644), 0);
     }
 };
 
 TEST_F(DosFind, AttributeMasks) {
-    makeMix();
+    ASSERT_NO_FATAL_FAILURE(makeMix());
     // Host name order: .profile locked.txt marked.txt pipe plain.txt subdir sys.bin
     struct Case {
         uint8_t mask;
@@ -48,7 +48,7 @@ TEST_F(DosFind, AttributeMasks) {
 }
 
 TEST_F(DosFind, RecordsCarryAttributesSizeDateAndName) {
-    makeMix();
+    ASSERT_NO_FATAL_FAILURE(makeMix());
     struct Case {
         const char* spec;
         uint8_t attr;
@@ -62,7 +62,7 @@ TEST_F(DosFind, RecordsCarryAttributesSizeDateAndName) {
         {"C:\\MIX\\PIPE", dosAttrSystem, 0},
         {"C:\\MIX\\SUBDIR", dosAttrDirectory, 0},
     };
-    setHostModified(c + "/mix/plain.txt", 1700000000);
+    ASSERT_NO_FATAL_FAILURE(setHostModified(c + "/mix/plain.txt", 1700000000));
     for (const Case& k : cases) {
         DosFindData dta;
         ASSERT_EQ(dosFindFirst(k.spec, 0x16, &dta), dosOk) << k.spec;
@@ -81,9 +81,9 @@ TEST_F(DosFind, RecordsCarryAttributesSizeDateAndName) {
 }
 
 TEST_F(DosFind, DotEntriesComeFirstOutsideTheRoot) {
-    makeHostDir(c + "/sub");
-    writeHostFile(c + "/sub/a.txt", "");
-    writeHostFile(c + "/root.txt", "");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/sub"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/sub/a.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/root.txt", ""));
     EXPECT_EQ(findNames("C:\\SUB\\*.*", dosAttrDirectory), ". .. A.TXT");
     EXPECT_EQ(findNames("C:\\SUB\\*", dosAttrDirectory), ". ..");
     EXPECT_EQ(findNames("C:\\SUB\\*.*", 0), "A.TXT");
@@ -98,8 +98,8 @@ TEST_F(DosFind, DotEntriesComeFirstOutsideTheRoot) {
 }
 
 TEST_F(DosFind, ErrorsTellMissingPathFromNoMatch) {
-    makeHostDir(c + "/empty");
-    writeHostFile(c + "/file.txt", "");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/empty"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", ""));
     EXPECT_EQ(findNames("C:\\EMPTY\\*.*", 0), "<error 2>");
     EXPECT_EQ(findNames("C:\\*.BAS", 0), "<error 2>");
     EXPECT_EQ(findNames("C:\\NOSUCH\\*.*", 0), "<error 3>");
@@ -124,9 +124,9 @@ TEST_F(DosFind, NestedWalkThirtyDeep) {
     std::string host = c;
     for (int level = 0; level < 30; ++level) {
         host += "/a";
-        makeHostDir(host);
-        writeHostFile(host + "/f1.txt", "");
-        writeHostFile(host + "/f2.txt", "");
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(host));
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(host + "/f1.txt", ""));
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(host + "/f2.txt", ""));
     }
     int files = 0;
     int directories = 0;
@@ -191,7 +191,7 @@ TEST_F(DosFind, CopiedDtaContinuesFromWhereItWasCopied) {
 TEST_F(DosFind, LargeDirectoryIsQuick) {
     const int count = 30000;
     std::string big = c + "/big";
-    makeHostDir(big);
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(big));
     for (int i = 0; i < count; ++i) {
         char name[64];
         // Long names: every one needs an alias from the same basis.
@@ -200,7 +200,7 @@ TEST_F(DosFind, LargeDirectoryIsQuick) {
         ASSERT_GE(fd, 0);
         close(fd);
     }
-    writeHostFile(big + "/target.txt", "found");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(big + "/target.txt", "found"));
     auto began = std::chrono::steady_clock::now();
     DosFindData dta;
     int found = 0;
@@ -220,10 +220,10 @@ TEST_F(DosFind, SizesClampAndDatesClamp) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, int64_t(5) << 30), 0);  // sparse, 5 GiB
     close(fd);
-    writeHostFile(c + "/old.txt", "");
-    writeHostFile(c + "/future.txt", "");
-    setHostModified(c + "/old.txt", 100000000);        // 1973
-    setHostModified(c + "/future.txt", 7258118400LL);  // 2200
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/old.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/future.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(setHostModified(c + "/old.txt", 100000000));        // 1973
+    ASSERT_NO_FATAL_FAILURE(setHostModified(c + "/future.txt", 7258118400LL));  // 2200
     DosFindData dta;
     ASSERT_EQ(dosFindFirst("HUGE.BIN", 0, &dta), dosOk);
     EXPECT_EQ(+dta.size, 0x7FFFFFFFu);
@@ -238,24 +238,24 @@ TEST_F(DosFind, SizesClampAndDatesClamp) {
 // Each host change is made a clock tick after the last one, so that even
 // a file system with coarse time stamps shows it in the directory's times.
 TEST_F(DosFind, SeesHostChangesBetweenSearches) {
-    writeHostFile(c + "/one.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/one.txt", ""));
     EXPECT_EQ(findNames("*.*", 0), "ONE.TXT");
     nextBirthTick();
-    writeHostFile(c + "/two.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/two.txt", ""));
     EXPECT_EQ(findNames("*.*", 0), "ONE.TXT TWO.TXT");
     nextBirthTick();
     unlink((c + "/one.txt").c_str());
     EXPECT_EQ(findNames("*.*", 0), "TWO.TXT");
     EXPECT_EQ(dosContents("ONE.TXT"), "<error 2>");
     nextBirthTick();
-    writeHostFile(c + "/three.txt", "3");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/three.txt", "3"));
     EXPECT_EQ(dosContents("THREE.TXT"), "3");
     EXPECT_EQ(findNames("*.*", 0), "THREE.TXT TWO.TXT");
 }
 
 TEST_F(DosFind, DeletingWhileSearchingVisitsEveryFile) {
     for (int i = 0; i < 50; ++i) writeHostFile(c + "/f" + std::to_string(i) + ".txt", "");
-    writeHostFile(c + "/long name to keep.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/long name to keep.txt", ""));
     DosFindData dta;
     int deleted = 0;
     for (int rc = dosFindFirst("F*.TXT", 0, &dta); rc == dosOk; rc = dosFindNext(&dta)) {
@@ -267,7 +267,7 @@ TEST_F(DosFind, DeletingWhileSearchingVisitsEveryFile) {
 }
 
 TEST_F(DosFind, OwnChangesShowAtOnce) {
-    writeHostFile(c + "/alpha long name.txt", "a");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/alpha long name.txt", "a"));
     EXPECT_EQ(findNames("*.*", 0), "ALPHAL~1.TXT");
     ASSERT_EQ(dosPut("NEW.TXT", "n"), dosOk);
     ASSERT_EQ(dosMakeDir("NEWDIR"), dosOk);

@@ -6,15 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 
 class DosHandles : public DosTree {};
 
 TEST_F(DosHandles, OpenErrors) {
-    makeHostDir(c + "/dir");
-    writeHostFile(c + "/ro.txt", "read only");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/dir"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/ro.txt", "read only"));
     chmod((c + "/ro.txt").c_str(), 0444);
-    writeHostFile(c + "/rw.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/rw.txt", ""));
     struct Case {
         const char* path;
         uint8_t mode;
@@ -130,7 +131,7 @@ TEST_F(DosHandles, SeekBeyondTheEndAndSixtyFourBitOffsets) {
 }
 
 TEST_F(DosHandles, HandleTableRunsOutWithError4) {
-    writeHostFile(c + "/f.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/f.txt", ""));
     std::vector<int> open;
     int handle;
     int rc;
@@ -146,7 +147,7 @@ TEST_F(DosHandles, HandleTableRunsOutWithError4) {
 }
 
 TEST_F(DosHandles, DevicesOpenInAnyDirectoryAndCase) {
-    makeHostDir(c + "/sub");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/sub"));
     int handle;
     uint32_t done;
     char buffer[4];
@@ -210,8 +211,8 @@ TEST_F(DosHandles, FileTimesRoundTripAndSurviveLaterWrites) {
     EXPECT_EQ(local.tm_year + 1900, 1994);
     EXPECT_EQ(local.tm_hour, 13);
     // Host times outside DOS's range come back clamped.
-    writeHostFile(c + "/old.txt", "");
-    setHostModified(c + "/old.txt", 0);
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/old.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(setHostModified(c + "/old.txt", 0));
     ASSERT_EQ(dosOpen("OLD.TXT", dosOpenRead, &handle), dosOk);
     ASSERT_EQ(dosGetFileTime(handle, &gotDate, &gotTime), dosOk);
     EXPECT_EQ(gotDate, dosPackDate(1980, 1, 1));
@@ -229,9 +230,63 @@ TEST_F(DosHandles, StandardHandlesAreThere) {
     EXPECT_EQ(dosClose(3), dosOk);
     EXPECT_EQ(dosWrite(3, "aux", 3, &done), dosErrInvalidHandle);
     // Closing it did not hand the number out again.
-    writeHostFile(c + "/f.txt", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/f.txt", ""));
     int handle;
     ASSERT_EQ(dosOpen("F.TXT", dosOpenRead, &handle), dosOk);
     EXPECT_EQ(handle, 5);
     dosClose(handle);
+}
+
+// A Linux program copied from the DOS side stays runnable: what a create
+// (or a cut to nothing) writes gets the execute permission when it begins
+// as a program, and nothing else changes.
+TEST_F(DosHandles, WrittenProgramsStayRunnable) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool truncateExisting;
+        mode_t before, after;
+    } cases[] = {
+        {"ELF.EXE", std::string("\x7f" "ELF") + std::string(20, '\0'), false, 0, 0755},
+        {"SCRIPT", "#!/bin/sh\necho hi\n", false, 0, 0755},
+        {"TEXT.TXT", "#include <x>\n", false, 0, 0644},
+        {"MZ.EXE", "MZ\x90\0", false, 0, 0644},
+        {"SHORT", "#", false, 0, 0644},
+        {"OLD.EXE", std::string("\x7f" "ELF") + "...", true, 0640, 0750},
+        {"KEPT.EXE", std::string("\x7f" "ELF") + "...", true, 0600, 0700},
+    };
+    mode_t mask = umask(022);
+    for (const Case& k : cases) {
+        int handle = -1;
+        std::string name = k.name;
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        std::string host = c + "/" + name;
+        if (k.truncateExisting) {
+            writeHostFile(host, "old text");
+            chmod(host.c_str(), k.before);
+            ASSERT_EQ(dosOpen(k.name, dosOpenWrite, &handle), dosOk) << k.name;
+            uint32_t done;
+            ASSERT_EQ(dosWrite(handle, "", 0, &done), dosOk);
+        } else {
+            ASSERT_EQ(dosCreate(k.name, 0, &handle), dosOk) << k.name;
+        }
+        uint32_t done = 0;
+        ASSERT_EQ(dosWrite(handle, k.content.data(), static_cast<uint32_t>(k.content.size()), &done), dosOk);
+        ASSERT_EQ(dosClose(handle), dosOk);
+        struct stat st;
+        ASSERT_EQ(stat(host.c_str(), &st), 0) << k.name;
+        EXPECT_EQ(st.st_mode & 0777, k.after) << k.name;
+    }
+    // Writing into a file without cutting it first is not a new file.
+    writeHostFile(c + "/append", "#!/bin/sh\n");
+    chmod((c + "/append").c_str(), 0644);
+    int handle = -1;
+    ASSERT_EQ(dosOpen("APPEND", dosOpenWrite, &handle), dosOk);
+    uint32_t done;
+    ASSERT_EQ(dosWrite(handle, "#!", 2, &done), dosOk);
+    ASSERT_EQ(dosClose(handle), dosOk);
+    struct stat st;
+    ASSERT_EQ(stat((c + "/append").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    umask(mask);
 }

@@ -100,7 +100,7 @@ TEST_F(DosNames, TruenameIsTheCanonicalForm) {
 }
 
 TEST_F(DosNames, OverlongComponentsAreCutNotRefused) {
-    writeHostFile(c + "/verylong.txt", "cut");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/verylong.txt", "cut"));
     EXPECT_EQ(dosContents("VERYLONGNAME.TXTX"), "cut");
     EXPECT_EQ(dosPut("ABCDEFGHIJ.KLMN", "x"), dosOk);
     EXPECT_TRUE(hostExists(c + "/abcdefgh.klm"));

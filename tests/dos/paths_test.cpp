@@ -8,7 +8,7 @@ class DosPaths : public DosTree {};
 
 TEST_F(DosPaths, DotDotNeverClimbsAboveTheRoot) {
     ASSERT_EQ(dosMakeDir("C:\\A"), dosOk);
-    writeHostFile(c + "/top.txt", "top");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/top.txt", "top"));
     EXPECT_EQ(dosChangeDir(".."), dosOk);
     EXPECT_EQ(dosCurrentDir(0), "");
     EXPECT_EQ(dosChangeDir("C:\\..\\..\\A"), dosOk);
@@ -28,7 +28,7 @@ TEST_F(DosPaths, AFullPathOf80CharactersFails) {
     for (int i = 0; i < 8; ++i) {
         dosDir += "\\AAAAAAAA";
         hostDir += "/aaaaaaaa";
-        makeHostDir(hostDir);
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(hostDir));
     }
     std::string p79 = dosDir + "\\BBBB";   // 79 characters
     std::string p80 = dosDir + "\\BBBBB";  // 80
@@ -46,7 +46,7 @@ TEST_F(DosPaths, AFullPathOf80CharactersFails) {
     EXPECT_TRUE(hostExists(hostDir + "/bbbb"));
     EXPECT_FALSE(hostExists(hostDir + "/bbbbb"));
     // A host path that would be 80 characters in DOS has no DOS name.
-    writeHostFile(hostDir + "/ccccc", "");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(hostDir + "/ccccc", ""));
     EXPECT_EQ(dosFromHostPath((hostDir + "/bbbb").c_str(), dos, sizeof dos), dosOk);
     EXPECT_EQ(dosFromHostPath((hostDir + "/ccccc").c_str(), dos, sizeof dos), dosErrPathNotFound);
 }
@@ -92,8 +92,10 @@ TEST_F(DosPaths, StartingInsideTooDeepADirectoryTakesTheDeepestThatFits) {
 }
 
 TEST_F(DosPaths, DosToHost) {
-    makeHostDir(c + "/Sub");
-    writeHostFile(c + "/Sub/Readme.TXT", "");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/Sub"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/Sub/Readme.TXT", ""));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/Sub/nul.txt", ""));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/Sub/con", ""));
     struct Case {
         const char* dos;
         std::string host;  // empty: refused
@@ -106,6 +108,11 @@ TEST_F(DosPaths, DosToHost) {
         {"D:NOTHERE.DAT", d + "/nothere.dat", 0},
         {"Z:\\ETC", "/etc", 0},
         {"NUL", "/dev/null", 0},
+        // A host file of a device's name is that file; the device only
+        // where there is none.
+        {"C:\\SUB\\NUL.TXT", c + "/Sub/nul.txt", 0},
+        {"C:\\SUB\\CON", c + "/Sub/con", 0},
+        {"C:\\SUB\\NUL.DAT", "/dev/null", 0},
         {"C:\\SUB\\PRN", "", dosErrAccessDenied},
         {"C:\\NOSUCH\\FILE.TXT", "", dosErrPathNotFound},
         {"C:\\SUB\\*.TXT", "", dosErrPathNotFound},
@@ -122,9 +129,9 @@ TEST_F(DosPaths, DosToHost) {
 }
 
 TEST_F(DosPaths, HostToDos) {
-    makeHostDir(c + "/sub");
-    makeHostDir(c + "/inner");
-    writeHostFile(c + "/sub/file.txt", "");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/sub"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/inner"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/sub/file.txt", ""));
     start(("C=" + c + ";E=" + c + "/inner").c_str(), c);
     struct Case {
         std::string host;

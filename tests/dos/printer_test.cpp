@@ -25,14 +25,14 @@ constexpr uint8_t notReady = biosPrinterTimeout | biosPrinterIoError;
 
 TEST_F(DosPrinter, FileSinkIsAppendedTo) {
     std::string out = root + "/printer.out";
-    writeHostFile(out, "earlier\n");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(out, "earlier\n"));
     usePorts(out.c_str());
     EXPECT_EQ(biosPrinterInit(0), ready);
     EXPECT_EQ(biosPrinterStatus(0), ready);
-    print(0, "page one\f");
+    ASSERT_NO_FATAL_FAILURE(print(0, "page one\f"));
     EXPECT_EQ(readHostFile(out), "earlier\npage one\f");
     biosPrinterRelease(0);
-    print(0, "again");  // opened again on the next write
+    ASSERT_NO_FATAL_FAILURE(print(0, "again"));  // opened again on the next write
     EXPECT_EQ(readHostFile(out), "earlier\npage one\fagain");
 }
 
@@ -54,7 +54,7 @@ TEST_F(DosPrinter, CommandSinkGetsTheBytes) {
     std::string command = "|cat > '" + out + "'";
     usePorts("", command.c_str());
     EXPECT_EQ(biosPrinterInit(1), ready);
-    print(1, "through a pipe\n");
+    ASSERT_NO_FATAL_FAILURE(print(1, "through a pipe\n"));
     biosPrinterRelease(1);  // the command sees the end of the job
     EXPECT_EQ(readHostFile(out), "through a pipe\n");
 }
@@ -96,9 +96,9 @@ TEST_F(DosPrinter, MalformedSettingsAreNamed) {
 
 TEST_F(DosPrinter, DefaultIsLpWhenThereIsOne) {
     std::string bin = root + "/bin";
-    makeHostDir(bin);
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(bin));
     std::string out = root + "/lp.out";
-    writeHostFile(bin + "/lp", "#!/bin/sh\ncat > '" + out + "'\n");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(bin + "/lp", "#!/bin/sh\ncat > '" + out + "'\n"));
     chmod((bin + "/lp").c_str(), 0755);
     std::string path = bin + ":" + (getenv("PATH") ? getenv("PATH") : "/bin:/usr/bin");
     std::string savedPath = getenv("PATH") ? getenv("PATH") : "";
@@ -106,7 +106,7 @@ TEST_F(DosPrinter, DefaultIsLpWhenThereIsOne) {
     unsetenv("VESK_LPT1");
     start(("C=" + c).c_str(), c);
     EXPECT_EQ(biosPrinterInit(0), ready);
-    print(0, "via lp");
+    ASSERT_NO_FATAL_FAILURE(print(0, "via lp"));
     biosPrinterRelease(0);
     EXPECT_EQ(readHostFile(out), "via lp");
     setenv("PATH", "/nonexistent", 1);

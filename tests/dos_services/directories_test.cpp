@@ -21,14 +21,14 @@ class ServicesDirectories : public Services {
 protected:
     void SetUp() override {
         Services::SetUp();
-        makeHostDir(c + "/work");
-        makeHostDir(c + "/gone");
-        makeHostDir(d + "/x");
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/work"));
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/gone"));
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/x"));
     }
     // Each case starts with the empty directories WORK\SUB and D:\X\Y.
     void makeLeaves() {
-        makeHostDir(c + "/work/sub");
-        makeHostDir(d + "/x/y");
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/work/sub"));
+        ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/x/y"));
     }
     void dropLeaves() {
         ASSERT_EQ(dosChangeDir("C:\\"), dosOk);
@@ -80,14 +80,14 @@ TEST_F(ServicesDirectories, RemoveDirectoryRestoresTheCurrentDirectories) {
     };
     for (const Case& t : cases) {
         makeLeaves();
-        enter(t.onC, t.onD);
+        ASSERT_NO_FATAL_FAILURE(enter(t.onC, t.onD));
         EXPECT_EQ(guardedRemoveDirectory(t.path), t.result) << t.path << " from " << t.onC;
         EXPECT_EQ(hostExists(root + t.hostDir), t.remains) << t.path << " from " << t.onC;
         EXPECT_EQ(dosGetDrive(), 2);
         EXPECT_EQ(dosCurrentDir(3), t.onC) << t.path;
         EXPECT_EQ(dosCurrentDir(4), t.onD) << t.path;
         EXPECT_EQ(hostWorkingDirectory(), hostOf(c, t.onC)) << t.path;
-        dropLeaves();
+        ASSERT_NO_FATAL_FAILURE(dropLeaves());
     }
 }
 
@@ -117,14 +117,14 @@ TEST_F(ServicesDirectories, TheFileManagerVariantLeavesForTheRootOfItsDrive) {
     };
     for (const Case& t : cases) {
         makeLeaves();
-        enter(t.onC, t.onD);
+        ASSERT_NO_FATAL_FAILURE(enter(t.onC, t.onD));
         EXPECT_EQ(guardedRemoveDirectoryFileManager(t.path, t.fileManagerPath), t.result)
             << t.path << " listed " << t.fileManagerPath;
         EXPECT_EQ(hostExists(root + t.hostDir), t.remains) << t.path << " listed " << t.fileManagerPath;
         EXPECT_EQ(dosGetDrive(), 2);
         EXPECT_EQ(dosCurrentDir(3), t.onCAfter) << t.path << " listed " << t.fileManagerPath;
         EXPECT_EQ(dosCurrentDir(4), t.onDAfter) << t.path << " listed " << t.fileManagerPath;
-        dropLeaves();
+        ASSERT_NO_FATAL_FAILURE(dropLeaves());
     }
 }
 

@@ -44,7 +44,7 @@ const Attempt fileAttempts[] = {
 using ServicesGuard = Services;
 
 TEST_F(ServicesGuard, ReservedDeviceNamesAreRefusedByTheirLastComponent) {
-    makeHostDir(c + "/sub");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/sub"));
     const char* devices[] = {"CON", "con", "Nul", "NUL", "C:\\SUB\\prn", "aux", "CLOCK$",
                              "clock$", "D:\\Aux", "C:NUL", "SUB/con", "..\\CON"};
     for (const char* device : devices) {
@@ -79,7 +79,7 @@ TEST_F(ServicesGuard, NamesThatOnlyBeginWithADeviceNameAreFiles) {
 }
 
 TEST_F(ServicesGuard, RenameChecksBothNames) {
-    writeHostFile(c + "/source.txt", "kept");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/source.txt", "kept"));
     EXPECT_EQ(guardedRename("C:\\SOURCE.TXT", "C:\\CON"), -1);
     EXPECT_EQ(guardedRename("nul", "C:\\TARGET.TXT"), -1);
     EXPECT_EQ(readHostFile(c + "/source.txt"), "kept");
@@ -91,7 +91,7 @@ TEST_F(ServicesGuard, RenameChecksBothNames) {
 // device, as real DOS does: opens give a device that reads as empty and
 // swallows writes, searches and attributes find nothing.
 TEST_F(ServicesGuard, ConWithAnExtensionIsTheDeviceToDos) {
-    writeHostFile(c + "/con.txt", "host text");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/con.txt", "host text"));
     EXPECT_FALSE(isReservedDeviceName("CON.TXT"));
     DosStream* out = guardedOpenStream("C:\\CON.TXT", "w");
     ASSERT_NE(out, nullptr);
@@ -117,9 +117,9 @@ TEST_F(ServicesGuard, ThePhantomBIsRefusedByEveryFileOperation) {
     startSingleFloppy();
     ASSERT_TRUE(phantomFloppyPresent());
     for (const Attempt& attempt : fileAttempts) {
-        writeHostFile(a + "/file.txt", "floppy");
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(a + "/file.txt", "floppy"));
         EXPECT_TRUE(attempt.run("A:\\FILE.TXT")) << attempt.name;  // the same file by its own letter
-        writeHostFile(a + "/file.txt", "floppy");
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(a + "/file.txt", "floppy"));
         for (const char* path : {"B:\\FILE.TXT", "b:\\file.txt", "B:FILE.TXT", "b:FILE.TXT"}) {
             EXPECT_FALSE(attempt.run(path)) << attempt.name << " " << path;
             EXPECT_EQ(readHostFile(a + "/file.txt"), "floppy") << attempt.name << " " << path;
@@ -133,8 +133,8 @@ TEST_F(ServicesGuard, ThePhantomBIsRefusedByEveryFileOperation) {
 
 TEST_F(ServicesGuard, ThePhantomBIsRefusedForDirectoriesAndDrives) {
     startSingleFloppy();
-    makeHostDir(a + "/empty");
-    makeHostDir(a + "/sub");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(a + "/empty"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(a + "/sub"));
     EXPECT_EQ(guardedMakeDirectory("B:\\NEW"), -1);
     EXPECT_EQ(guardedRemoveDirectory("B:\\EMPTY"), -1);
     EXPECT_EQ(guardedRemoveDirectoryFileManager("B:\\EMPTY", "C:\\"), -1);
@@ -154,7 +154,7 @@ TEST_F(ServicesGuard, ThePhantomBIsRefusedForDirectoriesAndDrives) {
 // drive is on B: as well.
 TEST_F(ServicesGuard, APathWithoutADriveIsOnTheCurrentPhantomB) {
     startSingleFloppy();
-    writeHostFile(a + "/file.txt", "floppy");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(a + "/file.txt", "floppy"));
     dosSetDrive(1);
     ASSERT_EQ(dosGetDrive(), 1);
     EXPECT_EQ(guardedOpenRead("FILE.TXT", fileRead), -1);
@@ -162,7 +162,7 @@ TEST_F(ServicesGuard, APathWithoutADriveIsOnTheCurrentPhantomB) {
     int handle;
     ASSERT_EQ(dosOpen("FILE.TXT", dosOpenRead, &handle), dosOk);  // DOS alone reads it through B:
     dosClose(handle);
-    writeHostFile(c + "/here.txt", "c");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/here.txt", "c"));
     handle = guardedOpenRead("C:\\HERE.TXT", fileRead);  // other drives are not affected
     EXPECT_GE(handle, 0);
     dosClose(handle);
@@ -170,11 +170,11 @@ TEST_F(ServicesGuard, APathWithoutADriveIsOnTheCurrentPhantomB) {
 
 TEST_F(ServicesGuard, ARealSecondFloppyIsAnOrdinaryDrive) {
     startTwoFloppies();
-    writeHostFile(b + "/file.txt", "second");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(b + "/file.txt", "second"));
     EXPECT_FALSE(phantomFloppyPresent());
     EXPECT_FALSE(namesPhantomDrive("B:\\FILE.TXT"));
     for (const Attempt& attempt : fileAttempts) {
-        writeHostFile(b + "/file.txt", "second");
+        ASSERT_NO_FATAL_FAILURE(writeHostFile(b + "/file.txt", "second"));
         EXPECT_TRUE(attempt.run("B:\\FILE.TXT")) << attempt.name;
     }
     EXPECT_EQ(guardedSelectDrive(1), 0);

@@ -62,7 +62,7 @@ TEST_F(ServicesOpenWrite, ANewFileWithoutWritePermissionIsReadOnly) {
 }
 
 TEST_F(ServicesOpenWrite, TruncatingKeepsTheAttributesOfAnExistingFile) {
-    writeHostFile(c + "/hidden.dat", "long old text");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/hidden.dat", "long old text"));
     ASSERT_EQ(guardedSetAttributes("C:\\HIDDEN.DAT", dosAttrHidden | dosAttrArchive), 0);
     if (!(guardedGetAttributes("C:\\HIDDEN.DAT") & dosAttrHidden)) GTEST_SKIP() << "no extended attributes here";
     int handle = guardedOpenWrite("C:\\HIDDEN.DAT", fileWrite | fileCreate | fileTruncate, filePermitReadWrite);
@@ -73,7 +73,7 @@ TEST_F(ServicesOpenWrite, TruncatingKeepsTheAttributesOfAnExistingFile) {
 }
 
 TEST_F(ServicesOpenWrite, DirectoriesAndMissingDirectoriesAreNotFiles) {
-    makeHostDir(c + "/dir");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/dir"));
     EXPECT_EQ(guardedOpenWrite("C:\\DIR", fileWrite | fileCreate, filePermitReadWrite), -1);
     EXPECT_EQ(guardedOpenWrite("C:\\NODIR\\FILE.TXT", fileWrite | fileCreate, filePermitReadWrite), -1);
     EXPECT_EQ(guardedOpenRead("C:\\DIR", fileRead), -1);

@@ -69,8 +69,8 @@ TEST(PathText, BareDrive) {
 }
 
 TEST_F(ServicesPaths, ChangeDriveAndDirectory) {
-    makeHostDir(c + "/sub");
-    makeHostDir(d + "/x");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/sub"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(d + "/x"));
     const struct {
         const char* path;
         int result;
@@ -101,12 +101,12 @@ TEST_F(ServicesPaths, ChangeDriveAndDirectory) {
 }
 
 TEST_F(ServicesPaths, FileExistsWhenExactlyOneFileMatches) {
-    writeHostFile(c + "/one.txt", "1");
-    writeHostFile(c + "/two.dat", "2");
-    writeHostFile(c + "/three.dat", "3");
-    writeHostFile(c + "/.secret", "hidden");
-    makeHostDir(c + "/dir");
-    writeHostFile(c + "/locked.txt", "ro");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/one.txt", "1"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/two.dat", "2"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/three.dat", "3"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/.secret", "hidden"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/dir"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/locked.txt", "ro"));
     ASSERT_EQ(guardedSetAttributes("C:\\LOCKED.TXT", dosAttrReadOnly), 0);
     const struct {
         const char* path;
@@ -124,10 +124,10 @@ TEST_F(ServicesPaths, FileExistsWhenExactlyOneFileMatches) {
 }
 
 TEST_F(ServicesPaths, IsOneDirectoryCountsOnlyDirectories) {
-    makeHostDir(c + "/alpha");
-    makeHostDir(c + "/beta");
-    makeHostDir(c + "/alpha/inner");
-    writeHostFile(c + "/alfa.txt", "f");
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/alpha"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/beta"));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(c + "/alpha/inner"));
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/alfa.txt", "f"));
     const struct {
         const char* path;
         bool one;

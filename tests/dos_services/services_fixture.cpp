@@ -8,8 +8,8 @@ void Services::SetUp() {
     ASSERT_EQ(pcPowerOn(error, sizeof error), 0) << error;
     a = root + "/a";
     b = root + "/b";
-    makeHostDir(a);
-    makeHostDir(b);
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(a));
+    ASSERT_NO_FATAL_FAILURE(makeHostDir(b));
 }
 
 void Services::TearDown() {

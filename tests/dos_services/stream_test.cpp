@@ -43,7 +43,7 @@ TEST_F(ServicesStream, BinaryModeKeepsTheBytes) {
 }
 
 TEST_F(ServicesStream, TextModeReadsCrLfAsLfAndEndsAtCtrlZ) {
-    writeHostFile(c + "/text.txt", "one\r\ntwo\rthree\nfour\r\n\x1Ahidden");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/text.txt", "one\r\ntwo\rthree\nfour\r\n\x1Ahidden"));
     EXPECT_EQ(readAll("C:\\TEXT.TXT", "r"), "one\ntwo\rthree\nfour\n");
     EXPECT_EQ(readAll("C:\\TEXT.TXT", "rt"), "one\ntwo\rthree\nfour\n");
     DosStream* in = guardedOpenStream("C:\\TEXT.TXT", "r");
@@ -62,7 +62,7 @@ TEST_F(ServicesStream, TextModeReadsCrLfAsLfAndEndsAtCtrlZ) {
 }
 
 TEST_F(ServicesStream, LongLinesComeInPiecesOfTheBufferSize) {
-    writeHostFile(c + "/long.txt", "abcdefgh\r\nlast");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/long.txt", "abcdefgh\r\nlast"));
     DosStream* in = guardedOpenStream("C:\\LONG.TXT", "r");
     ASSERT_NE(in, nullptr);
     char piece[5];
@@ -74,7 +74,7 @@ TEST_F(ServicesStream, LongLinesComeInPiecesOfTheBufferSize) {
 
 TEST_F(ServicesStream, CrLfAcrossTheBufferEdgeAndLargeFilesRoundTrip) {
     std::string edge(streamBufferSize - 1, 'x');
-    writeHostFile(c + "/edge.txt", edge + "\r\nend");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/edge.txt", edge + "\r\nend"));
     EXPECT_EQ(readAll("C:\\EDGE.TXT", "r"), edge + "\nend");
 
     std::string text;
@@ -94,7 +94,7 @@ TEST_F(ServicesStream, ModesOpenCreateTruncateAndAppend) {
     EXPECT_EQ(guardedOpenStream("C:\\MISSING.TXT", "r+"), nullptr);
     EXPECT_FALSE(hostExists(c + "/missing.txt"));
 
-    writeHostFile(c + "/log.txt", "first\r\n\x1A");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/log.txt", "first\r\n\x1A"));
     DosStream* log = guardedOpenStream("C:\\LOG.TXT", "a");
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(streamPuts(log, "second\n"), 0);
@@ -119,7 +119,7 @@ TEST_F(ServicesStream, ModesOpenCreateTruncateAndAppend) {
 }
 
 TEST_F(ServicesStream, MalformedModesGiveNoStream) {
-    writeHostFile(c + "/file.txt", "x");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", "x"));
     for (const char* mode : {"", "x", "rw", "rbb", "r++", "rbt", "wtb", "R", "r b"})
         EXPECT_EQ(guardedOpenStream("C:\\FILE.TXT", mode), nullptr) << mode;
     EXPECT_EQ(guardedOpenStream("C:\\FILE.TXT", nullptr), nullptr);
@@ -131,7 +131,7 @@ TEST_F(ServicesStream, MalformedModesGiveNoStream) {
 }
 
 TEST_F(ServicesStream, UpdateModeReadsSeeksAndWritesInPlace) {
-    writeHostFile(c + "/rec.dat", "0123456789");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/rec.dat", "0123456789"));
     DosStream* s = guardedOpenStream("C:\\REC.DAT", "r+b");
     ASSERT_NE(s, nullptr);
     char three[3];
@@ -153,7 +153,7 @@ TEST_F(ServicesStream, UpdateModeReadsSeeksAndWritesInPlace) {
 }
 
 TEST_F(ServicesStream, WritingAReadingStreamFailsAndCloseSaysSo) {
-    writeHostFile(c + "/file.txt", "text");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", "text"));
     DosStream* s = guardedOpenStream("C:\\FILE.TXT", "r");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(streamPuts(s, "more"), -1);
@@ -170,7 +170,7 @@ TEST_F(ServicesStream, WritingAReadingStreamFailsAndCloseSaysSo) {
 }
 
 TEST_F(ServicesStream, TheTableOfStreamsIsFixedAndReused) {
-    writeHostFile(c + "/file.txt", "text");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/file.txt", "text"));
     DosStream* open[streamCount];
     for (DosStream*& s : open) {
         s = guardedOpenStream("C:\\FILE.TXT", "rb");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/driver/case_names.h"
+
 #include <string>
 #include <vector>
 
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "@echo off\ncls\ncall exiting\nC:\ncd C:\\VESK\n$vesk.bat\n"},
         BatchCase{"Exit is compared with case", "Exit", "", false, nullptr,
                   "@echo off\ncls\ncall Exit\nC:\ncd C:\\VESK\n$vesk.bat\n"},
-        BatchCase{"no cls in return mode", "ls", "", true, nullptr, "@echo off\ncall ls\nC:\ncd C:\\VESK\n$vesk.bat\n"}));
+        BatchCase{"no cls in return mode", "ls", "", true, nullptr, "@echo off\ncall ls\nC:\ncd C:\\VESK\n$vesk.bat\n"}),
+    vesk::caseName<BatchCase>);
 
 TEST(CommandBatch, LongLinesAreCut) {
     std::string command(200, 'x');
@@ -54,6 +57,40 @@ TEST(CommandBatch, LongLinesAreCut) {
     std::string batch(out);
     std::string line = "call " + std::string(122, 'x') + "\n";
     EXPECT_NE(batch.find("\n" + line), std::string::npos) << "127 characters a line";
+}
+
+// A command the batch would cut short is found, whatever line it is on; a
+// line that only echoes or changes directory may be cut as DOS cuts it.
+TEST(CommandBatch, LinesThatWouldBeCutAreFound) {
+    struct TooLongCase {
+        std::string text;
+        const char* comspec;
+        bool found;
+        std::string line;
+    };
+    std::string fits(122, 'x');          // "call " + 122 = 127
+    std::string oneTooMany(123, 'x');    // 128 with "call "
+    std::string piped = "a |" + std::string(110, 'b');  // 113: with "Z:\VCOM.EXE /c " 128
+    std::string removal = "rm -rf C:\\W\\CLIENTS" + std::string(105, ' ') + "\\OLD";
+    const TooLongCase cases[] = {
+        {fits, nullptr, false, ""},
+        {oneTooMany, nullptr, true, oneTooMany},
+        {"dir\n" + oneTooMany + "\nver", nullptr, true, oneTooMany},
+        {std::string(140, 'y'), nullptr, true, std::string(140, 'y')},
+        {piped, "Z:\\VCOM.EXE", true, piped},
+        {piped, nullptr, false, ""},  // without COMSPEC it is called: 118
+        {removal, nullptr, true, removal},
+        {"echo " + std::string(200, 'e'), nullptr, false, ""},
+        {"@ECHO." + std::string(200, 'e'), nullptr, false, ""},
+        {"cd \\" + std::string(200, 'd'), nullptr, false, ""},
+        {"echoes " + std::string(200, 'e'), nullptr, true, "echoes " + std::string(200, 'e')},
+        {"", nullptr, false, ""},
+    };
+    for (const TooLongCase& c : cases) {
+        char line[commandBufferSize] = "";
+        EXPECT_EQ(findLineTooLong(c.text.c_str(), c.comspec, line, sizeof line), c.found) << c.text;
+        EXPECT_EQ(std::string(line), c.line) << c.text;
+    }
 }
 
 TEST(ReplaceToken, EveryOccurrenceIsReplaced) {

@@ -156,19 +156,19 @@ TEST_F(Browse, TheMouseGoesIntoDirectoriesAndOutAndChoosesAFile) {
     then([] { clickLine(5, "SUB"); });
     then([] {
         EXPECT_EQ(pathLine(), "C:\\SUB\\");
-        clickLine(5, "..");  // the selected line: chosen
+        ASSERT_NO_FATAL_FAILURE(clickLine(5, ".."));  // the selected line: chosen
     });
     then([] {
         EXPECT_EQ(pathLine(), "C:\\");
-        clickLine(5, "SUB");
+        ASSERT_NO_FATAL_FAILURE(clickLine(5, "SUB"));
     });
     then([] {
         EXPECT_EQ(pathLine(), "C:\\SUB\\");
-        clickLine(6, "B.TXT");  // the file list gets the focus first
+        ASSERT_NO_FATAL_FAILURE(clickLine(6, "B.TXT"));  // the file list gets the focus first
     });
     then([] {
         EXPECT_STREQ(fieldNameOfFocus(), "files");
-        clickLine(6, "B.TXT");
+        ASSERT_NO_FATAL_FAILURE(clickLine(6, "B.TXT"));
     });
     char path[pickerPathSize] = "";
     char name[pickerNameSize] = "OLD";

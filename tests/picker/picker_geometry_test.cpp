@@ -108,9 +108,9 @@ TEST_F(Geometry, EveryModeHasItsTitleFieldsSizesAndButtons) {
                     EXPECT_EQ(formText(s.selectColumn, height - 3, 8), " Select ");
                 }
                 int rows = fifty ? 20 : 10;
-                expectList(4, s.drives, 4, rows);
-                expectList(5, s.directories, 14, rows);
-                expectList(6, s.files, 14, rows);
+                ASSERT_NO_FATAL_FAILURE(expectList(4, s.drives, 4, rows));
+                ASSERT_NO_FATAL_FAILURE(expectList(5, s.directories, 14, rows));
+                ASSERT_NO_FATAL_FAILURE(expectList(6, s.files, 14, rows));
                 key(keyEsc);
             });
             char path[pickerPathSize] = "";

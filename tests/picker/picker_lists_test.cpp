@@ -193,7 +193,7 @@ TEST_F(Lists, ListingStopsWhereTheScratchRegionRunsOut) {
         std::snprintf(name, sizeof name, "F%04d.TXT", i);
         makeFile(driveC, name);
     }
-    leaveFreeBlocks(1);
+    ASSERT_NO_FATAL_FAILURE(leaveFreeBlocks(1));
     look(pickFile, "C:\\", [] {
         ASSERT_EQ(poolRegionBytes(regionScratch), 4000);
         Extent dirs = extentOf(5);

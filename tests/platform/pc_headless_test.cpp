@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,6 +52,49 @@ TEST_F(HeadlessPc, VirtualTimeRunsTheTickHandlerOncePerTick) {
     pcSetTickHandler(nullptr);
 }
 
+// The 25-line mode on 24 rows only for the programs that take it; the
+// taller modes fall back to 25 lines, and to 24 below that.
+TEST(FittingRows, WhatEachTerminalHeightShows) {
+    struct Case {
+        int wanted, terminal;
+        bool shortScreen;
+        int rows;
+    } cases[] = {{25, 25, true, 25}, {25, 60, true, 25}, {25, 24, true, 24}, {25, 20, true, 24},
+                 {25, 24, false, 25}, {50, 50, true, 50},  {50, 49, true, 25}, {50, 30, true, 25},
+                 {50, 24, true, 24},  {50, 24, false, 25}, {43, 43, true, 43}, {43, 42, true, 25}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pcFittingRows(c.wanted, c.terminal, c.shortScreen), c.rows)
+            << c.wanted << " lines on " << c.terminal << " rows" << (c.shortScreen ? "" : " (no short screen)");
+}
+
+int demandedTicks = 0;
+int demand() { return demandedTicks; }
+
+// A waiting PC lets time pass up to the tick the handler names, and no
+// further: a long wait is as many steps as the handler has work.
+TEST_F(HeadlessPc, AWaitEndsAtTheDemandedTick) {
+    ticksSeen = 0;
+    pcSetTickHandler(countTick);
+    pcSetTickDemand(demand);
+    struct Case {
+        int demanded;
+        int passed;
+    } cases[] = {{5, 5}, {1, 1}, {18, 18}, {0, 18}, {40, 18}};  // none, or far off: the headless step of 18
+    for (const Case& c : cases) {
+        demandedTicks = c.demanded;
+        uint32_t before = pcTickCount();
+        pcIdle(pcIdleUntilInput);
+        EXPECT_EQ(pcTickCount() - before, static_cast<uint32_t>(c.passed)) << c.demanded;
+    }
+    // A bounded wait still ends at its own end.
+    demandedTicks = 10;
+    uint32_t before = pcTickCount();
+    pcIdle(3);
+    EXPECT_EQ(pcTickCount() - before, 3u);
+    pcSetTickDemand(nullptr);
+    pcSetTickHandler(nullptr);
+}
+
 TEST_F(HeadlessPc, MouseReportsReachTheHandlerInPixelsAndMickeys) {
     static int lastCondition = 0, lastX = 0, lastY = 0;
     pcMouseReset();
@@ -88,6 +133,35 @@ TEST_F(HeadlessPc, FarMemoryIsASettingAndReservationsDrawOnIt) {
     EXPECT_EQ(pcFarMemoryFree(), 42400u);
 }
 
+// Under AddressSanitizer the bytes after a reservation and the unused
+// arena are poisoned: an access just past a block is reported, whether it
+// would land in the gap, in the next block or in memory not handed out.
+TEST_F(HeadlessPc, AccessesPastAFarBlockAreReportedUnderTheSanitizer) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only the sanitizer build watches far memory";
+#else
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    struct Case {
+        const char* name;
+        size_t blockSize;
+        size_t offset;  // from the block's start
+    } cases[] = {
+        {"one byte past an odd-sized block", 1508, 1508},
+        {"the paragraph padding of a block", 1508, 1515},
+        {"where the next block would start without the gap", 600, 608},
+        {"far past the last block, in unused far memory", 8336, 24000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        volatile uint8_t* block = static_cast<uint8_t*>(pcFarReserve(c.blockSize));
+        ASSERT_NE(block, nullptr);
+        pcFarReserve(100);  // a neighbour after it
+        block[c.blockSize - 1] = 1;  // the last byte is the block's
+        EXPECT_DEATH(block[c.offset] = 1, "use-after-poison");
+    }
+#endif
+}
+
 TEST_F(HeadlessPc, MalformedSettingsAreNamed) {
     struct Case {
         const char* name;
@@ -121,6 +195,44 @@ TEST_F(HeadlessPc, AdapterFollowsWhatTheTerminalCanShow) {
     pcDetectAdapter(&a);
     EXPECT_EQ(a.adapterClass, pcAdapterCga);
     EXPECT_FALSE(a.glyphCapable);
+}
+
+// The hand-off files are written whole or not at all: a failed write
+// keeps the last good file, says so, and takes stuffed keys back.
+TEST_F(HeadlessPc, HandOffFilesThatCannotBeWrittenSaySoAndKeepTheOldOnes) {
+    char dir[] = "/tmp/vesk-pc-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string state = dir;
+    pcPowerOff();
+    setenv("VESK_PC", dir, 1);
+    char error[200];
+    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0) << error;
+    const uint16_t keys[4] = {0x0024, 0x007A, 0x0071, 0x1C0D};
+    ASSERT_EQ(pcStuffKeys(keys, 4), 0);
+    ASSERT_EQ(pcWriteLaunchToken(true), 0);
+    std::ifstream token(state + "/launch");
+    int pid = 0;
+    std::string verb;
+    token >> pid >> verb;
+    EXPECT_EQ(pid, static_cast<int>(getpid()));
+    EXPECT_EQ(verb, "run");
+    // A directory where the new file would go: every write fails.
+    ASSERT_EQ(mkdir((state + "/keybuf.new").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((state + "/launch.new").c_str(), 0755), 0);
+    const uint16_t other[2] = {0x0061, 0x1C0D};
+    EXPECT_EQ(pcStuffKeys(other, 2), -1);
+    EXPECT_EQ(pcKeysWaiting(), 0) << "the keys are not left for this program";
+    EXPECT_EQ(pcWriteLaunchToken(false), -1);
+    struct stat st;
+    ASSERT_EQ(stat((state + "/keybuf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8) << "the last stuffed keys stay whole";
+    std::ifstream kept(state + "/launch");
+    kept >> pid >> verb;
+    EXPECT_EQ(verb, "run");
+    pcPowerOff();
+    unsetenv("VESK_PC");
+    std::string cmd = "rm -rf '" + state + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
 TEST_F(HeadlessPc, StuffedKeysOutliveTheProgram) {

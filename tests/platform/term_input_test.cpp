@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/driver/case_names.h"
+
 #include <string>
 #include <vector>
 
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Esc then 1 is F1", "\x1b" "1", 0x3B00}, KeyCase{"Esc then 0 is F10", "\x1b" "0", 0x4400},
         KeyCase{"lone Esc", "\x1b", 0x011B}, KeyCase{"Esc Esc", "\x1b\x1b", 0x011B},
         KeyCase{"e acute", "\xc3\xa9", 0x0082}, KeyCase{"box corner typed", "\xe2\x94\x8c", 0x00DA},
-        KeyCase{"wheel up", "\x1b[<64;10;5M", 0x48E0}, KeyCase{"keypad 5 application", "\x1bOu", 0x0635}));
+        KeyCase{"keypad 5 application", "\x1bOu", 0x0635}),
+    vesk::caseName<KeyCase>);
 
 TEST(TermInput, BackspaceFollowsTheTerminalsEraseCharacter) {
     EXPECT_EQ(keys("\x08", 250, 0x08), std::vector<uint16_t>{0x0E08});
@@ -123,6 +126,54 @@ TEST(TermInput, SgrMouseReports) {
     EXPECT_EQ(e[3].column, 79);
     EXPECT_EQ(e[3].row, 24);
     EXPECT_EQ(e[4].mouseAction, termMouseRightUp);
+}
+
+// The wheel is a mouse event at the pointer, not a key: what it scrolls
+// depends on what is under the pointer.
+TEST(TermInput, WheelNotchesAreMouseEventsWithTheirCell) {
+    std::vector<TermEvent> e = decode("\x1b[<64;10;5M\x1b[<65;80;25M\x1b[<64;3;2m\x1b[<68;7;7M");
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].kind, termEventMouse);
+    EXPECT_EQ(e[0].mouseAction, termMouseWheelUp);
+    EXPECT_EQ(e[0].column, 9);
+    EXPECT_EQ(e[0].row, 4);
+    EXPECT_EQ(e[1].mouseAction, termMouseWheelDown);
+    EXPECT_EQ(e[1].column, 79);
+    EXPECT_EQ(e[1].row, 24);
+    // A wheel "release" means nothing; with Shift (68) it is still the wheel.
+    EXPECT_EQ(e[2].mouseAction, termMouseWheelUp);
+    EXPECT_EQ(e[2].column, 6);
+    EXPECT_TRUE(keys("\x1b[<64;10;5M").empty());
+}
+
+// A terminal of an eight-bit locale sends a typed letter as its Latin-1
+// byte; a UTF-8 one as its UTF-8 bytes. Both reach the program as the
+// code page 437 character.
+TEST(TermInput, EightBitTerminalsSendLatin1) {
+    struct Case {
+        std::string bytes;
+        bool eightBit;
+        std::vector<uint16_t> keystrokes;
+    } cases[] = {
+        {"\xe9", true, {0x0082}},
+        {"\xc3\xa9", false, {0x0082}},
+        {"\xfc\xdf", true, {0x0081, 0x00E1}},
+        {"a\xe9" "b", true, {0x1E61, 0x0082, 0x3062}},
+        {"\x1b[<0;3;4M\xe9", true, {0x0082}},  // sequences stay as they are
+        {"\x85", true, {}},                     // a C1 control is nothing typed
+    };
+    for (const Case& c : cases) {
+        TermInputDecoder d;
+        termInputInit(&d, 0x7F, 250);
+        termInputSetEightBit(&d, c.eightBit);
+        std::vector<TermEvent> out(2 * c.bytes.size() + 8);
+        int n = termInputFeed(&d, reinterpret_cast<const uint8_t*>(c.bytes.data()), static_cast<int>(c.bytes.size()), 0,
+                              out.data());
+        std::vector<uint16_t> got;
+        for (int i = 0; i < n; i++)
+            if (out[i].kind == termEventKey) got.push_back(out[i].keystroke);
+        EXPECT_EQ(got, c.keystrokes) << testing::PrintToString(c.bytes);
+    }
 }
 
 TEST(TermInput, LoneEscWaitsForThePrefixWindowThenArrives) {

@@ -82,7 +82,7 @@ TEST(TermOutput, RandomFramesAndEditsShowExactly) {
             c.attr = static_cast<uint8_t>(next());
         }
         r.feed(w.render(cells, 25));
-        expectShows(r, cells, 25);
+        ASSERT_NO_FATAL_FAILURE(expectShows(r, cells, 25));
     }
 }
 
@@ -177,6 +177,46 @@ TEST(TermOutput, CursorIsPlacedAndShownOnlyWhenAsked) {
     EXPECT_NE(first.find("\x1b[?25h"), std::string::npos);
     std::string hide = w.render(cells, 25, false);
     EXPECT_EQ(hide, "\x1b[?25l");
+}
+
+// A screen centred in a larger terminal: every position is moved by the
+// origin, what the cells show is the same.
+TEST(TermOutput, AnOriginMovesTheWholeScreen) {
+    constexpr int termRows = 40, termCols = 120, top = 7, left = 20;
+    VTerm* vt = vterm_new(termRows, termCols);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(vt, "\x1b[?7l", 5);
+    std::vector<TermCell> cells(25 * 80, TermCell{'.', 0x07});
+    for (int r = 0; r < 25; r++) cells[r * 80 + (r * 3) % 80] = TermCell{static_cast<uint8_t>('A' + r), 0x1E};
+    cells[24 * 80 + 79] = TermCell{'Z', 0x70};
+    Writer w;
+    TermFrame f{cells.data(), 25, 12, 34, true, 1};
+    f.originRow = top;
+    f.originColumn = left;
+    TermOutput out{w.buffer.data(), 0, w.buffer.size()};
+    termRenderFrame(&w.shown, &f, &w.look, w.generation, &out);
+    vterm_input_write(vt, out.data, out.length);
+    // A second frame changes one cell: the differ's short moves keep the origin.
+    cells[10 * 80 + 41] = TermCell{'#', 0x4F};
+    out.length = 0;
+    termRenderFrame(&w.shown, &f, &w.look, w.generation, &out);
+    vterm_input_write(vt, out.data, out.length);
+    for (int row = 0; row < termRows; row++)
+        for (int col = 0; col < termCols; col++) {
+            VTermScreenCell c;
+            vterm_screen_get_cell(screen, VTermPos{row, col}, &c);
+            bool inside = row >= top && row < top + 25 && col >= left && col < left + 80;
+            uint32_t want = inside ? cells[(row - top) * 80 + col - left].ch : ' ';
+            uint32_t got = c.chars[0] == 0 ? ' ' : c.chars[0];
+            ASSERT_EQ(got, want) << row << "," << col;
+        }
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &cursor);
+    EXPECT_EQ(cursor.row, top + 12);
+    EXPECT_EQ(cursor.col, left + 34);
+    vterm_free(vt);
 }
 
 TEST(TermOutput, AsciiTerminalsGetPlainLookAlikes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,7 +56,7 @@ TEST(VcomBatch, CommandsOfTheBatchLanguage) {
          {}, {"PIPED WORDS\ny\n"}, nullptr, "", 0},
         {"a second interpreter leaves the system where it went", "@echo off\n%COMSPEC% godrive.bat\ncd\n", {},
          {"D:\\SUB\n"}, nullptr, "", 0},
-        {"call of programs and Linux commands", "@echo off\ncall echo via call\ncall printf '%%s-%%s\\n' a b\n", {},
+        {"call of programs and Linux commands", "@echo off\ncall echo via call\ncall printf \"%%s-%%s\\n\" a b\n", {},
          {"via call\n", "a-b\n"}, nullptr, "", 0},
         {"a missing program", "@echo off\nnosuchprog\necho after\n", {}, {"after\n"}, nullptr,
          "Bad command or file name\n", 1},
@@ -168,11 +169,50 @@ TEST(VcomBatch, DosOnlyAndWindowsPrograms) {
         EXPECT_EQ(r.out, c.out) << c.line;
         EXPECT_EQ(r.code, 0) << c.line << r.err;
     }
+    // A Windows program that is not there is not handed to Wine.
+    r = runVcom({"/c", "win nothere.exe"}, env, tree.home);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("nothere.exe was not found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("bash tools/run.sh --windows"), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 1);
+    // Windows runs in a prefix of the desktop's own, with the DOS drives
+    // as its drive letters and a UTF-8 locale.
+    // Its first start makes the prefix as Wine does: system files on C:.
+    tree.write("fakebin/wine",
+               "#!/bin/sh\n"
+               "if [ \"$1\" = wineboot ]; then\n"
+               "  mkdir -p \"$WINEPREFIX/drive_c/windows\" \"$WINEPREFIX/dosdevices\"\n"
+               "  ln -s ../drive_c \"$WINEPREFIX/dosdevices/c:\"; touch \"$WINEPREFIX/system.reg\"; exit 0\n"
+               "fi\n"
+               "echo \"prefix $WINEPREFIX locale $LC_ALL\"\n",
+               true);
+    setEnv(env, "LANG", "C");
+    setEnv(env, "LC_ALL", "");
+    setEnv(env, "VESK", tree.home + "/vesk");
+    std::string prefix = tree.home + "/vesk/.wine";
+    for (int start = 0; start < 2; start++) {
+        r = runVcom({"/c", "win winapp.exe"}, env, tree.home);
+        EXPECT_EQ(r.out, "prefix " + prefix + " locale C.UTF-8\n") << r.err;
+        EXPECT_EQ(r.err.find("Windows is being prepared for its first start") != std::string::npos, start == 0)
+            << r.err;
+    }
+    auto linkTarget = [](const std::string& link) {
+        char target[4096];
+        ssize_t n = readlink(link.c_str(), target, sizeof target);
+        return std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+    };
+    EXPECT_EQ(linkTarget(prefix + "/dosdevices/d:"), tree.drive);
+    // Wine's C: is its own drive_c, where the emulated C: root's entries
+    // appear as links; nothing is written into that root itself.
+    EXPECT_EQ(linkTarget(prefix + "/dosdevices/c:"), "../drive_c");
+    EXPECT_EQ(linkTarget(prefix + "/drive_c/vesk"), tree.home + "/vesk") << "C:\\VESK on both sides";
+    struct stat st;
+    EXPECT_NE(lstat((tree.home + "/windows").c_str(), &st), 0) << "no C:\\WINDOWS link in the user's directory";
 }
 
 TEST(VcomBatch, ComspecNamesVcomByItsDosPath) {
     VcomTree tree;
-    VcomResult r = runVcom({"/c", "sh -c 'echo \"$COMSPEC\"'"}, tree.environment(), tree.home);
+    VcomResult r = runVcom({"/c", "sh -c \"echo $COMSPEC\""}, tree.environment(), tree.home);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.compare(0, 3, "Z:\\"), 0) << r.out;
     EXPECT_NE(r.out.find("\\VCOM\n"), std::string::npos) << r.out;

@@ -6,6 +6,10 @@
 
 #include <cstdio>
 #include <dirent.h>
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,7 @@ elif [ $n -lt 3 ]; then
 else
   printf '@echo off\r\nD:\r\ncd \\\r\n' > '$zq.bat'
 fi
+echo "$$ run" > "$VESK_PC/launch"
 )SH";
 
 TEST(VcomHandoff, DesktopCycleThroughRewrittenBatches) {
@@ -75,7 +80,7 @@ TEST(VcomHandoff, StuffedLinesAfterACommandLineRunAsTyped) {
 
 TEST(VcomHandoff, ScreenImageHoldsWhatProgramsPrinted) {
     VcomTree tree;
-    tree.write("home/main.bat", dosLines("@echo off\necho from echo\nprintf 'line one\\nline two\\n'\n"));
+    tree.write("home/main.bat", dosLines("@echo off\necho from echo\nprintf \"line one\\nline two\\n\"\n"));
     VcomResult r = runVcom({"main.bat"}, tree.environment(), tree.home);
     ASSERT_EQ(r.code, 0) << r.err;
     SavedScreen s = readSavedScreen(tree.pc + "/screen");
@@ -107,7 +112,7 @@ TEST(VcomHandoff, PrivateStateDirectoryWhenNoneIsGiven) {
     std::vector<std::string> env = tree.environment();
     setEnv(env, "VESK_PC", "");
     setEnv(env, "XDG_RUNTIME_DIR", tree.root + "/run");
-    tree.write("home/main.bat", dosLines("@echo off\necho hi\nsh -c 'echo \"$VESK_PC\"; ls \"$VESK_PC\"'\n"));
+    tree.write("home/main.bat", dosLines("@echo off\necho hi\nsh -c \"echo $VESK_PC; ls $VESK_PC\"\n"));
     VcomResult r = runVcom({"main.bat"}, env, tree.home);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.compare(0, tree.root.size() + 16, "hi\n" + tree.root + "/run/vesk-pc-"), 0) << r.out;
@@ -120,6 +125,54 @@ TEST(VcomHandoff, PrivateStateDirectoryWhenNoneIsGiven) {
         closedir(d);
     }
     EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// An interpreter killed outright leaves its private directory; the next
+// start removes those whose interpreter is gone, and only those.
+TEST(VcomHandoff, TheNextStartRemovesThePrivateDirectoriesOfKilledInterpreters) {
+    VcomTree tree;
+    tree.write("run/.keep", "");
+    std::string run = tree.root + "/run";
+    std::vector<std::string> env = tree.environment();
+    setEnv(env, "VESK_PC", "");
+    setEnv(env, "XDG_RUNTIME_DIR", run);
+    // Killed for real: the program kills the interpreter whose directory
+    // it was given (its name carries the interpreter's process id).
+    tree.write("home/die.bat",
+               dosLines("@echo off\necho before\nsh -c \"p=${VESK_PC##*/vesk-pc-}; kill -KILL ${p%%-*}\"\n"));
+    VcomResult killed = runVcom({"die.bat"}, env, tree.home);
+    ASSERT_EQ(killed.code, 128 + SIGKILL) << killed.err;
+    auto entries = [&] {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(run.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.') names.push_back(e->d_name);
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(entries().size(), 1u) << "the killed interpreter's directory is left: " << killed.out << killed.err;
+    // Others beside it: one of a live interpreter (this test), one whose
+    // name is not of the form, and a link named like a leftover.
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    std::string live = "vesk-pc-" + std::to_string(getpid()) + "-live00";
+    std::string stranger = "vesk-pc-mine";
+    std::string link = "vesk-pc-" + std::to_string(gone) + "-link00";
+    std::string deadTwo = "vesk-pc-" + std::to_string(gone) + "-dead00";
+    tree.write("run/" + live + "/screen", "x");
+    tree.write("run/" + stranger + "/screen", "x");
+    tree.write("run/" + deadTwo + "/keybuf", "x");
+    tree.write("elsewhere/keep", "x");
+    ASSERT_EQ(symlink((tree.root + "/elsewhere").c_str(), (run + "/" + link).c_str()), 0);
+    VcomResult next = runVcom({"/c", "echo again"}, env, tree.home);
+    EXPECT_EQ(next.code, 0) << next.err;
+    std::vector<std::string> want = {link, live, stranger};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(), want);
+    EXPECT_TRUE(tree.exists("elsewhere/keep")) << "a link is never followed";
 }
 
 }  // namespace

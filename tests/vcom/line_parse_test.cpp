@@ -186,6 +186,67 @@ TEST(VcomLineParse, Words) {
     }
 }
 
+TEST(VcomLineParse, ArgumentsAsDosSplitsThemWithTheirQuotesNoted) {
+    struct ArgumentsCase {
+        const char* in;
+        std::vector<std::string> words;
+        std::vector<bool> quoted;
+    };
+    // Only blanks separate and double quotes group: every other character
+    // is part of a word, whatever a shell would make of it.
+    const ArgumentsCase cases[] = {
+        {"a b  c", {"a", "b", "c"}, {false, false, false}},
+        {"&$0$IFS.X don't.txt `x` $(y) a;b", {"&$0$IFS.X", "don't.txt", "`x`", "$(y)", "a;b"},
+         {false, false, false, false, false}},
+        {"\"*.TXT\" *.TXT", {"*.TXT", "*.TXT"}, {true, false}},
+        {"x\"a b\"y 'c d'", {"xa by", "'c", "d'"}, {true, false, false}},
+        {"\"\"", {""}, {true}},
+        {"", {}, {}},
+    };
+    for (const ArgumentsCase& c : cases) {
+        char storage[256];
+        char* words[16];
+        bool quoted[16];
+        int n = splitArguments(c.in, storage, sizeof storage, words, quoted, 16);
+        ASSERT_EQ(n, static_cast<int>(c.words.size())) << c.in;
+        for (int i = 0; i < n; i++) {
+            EXPECT_EQ(words[i], c.words[static_cast<size_t>(i)]) << c.in;
+            EXPECT_EQ(quoted[i], c.quoted[static_cast<size_t>(i)]) << c.in << " word " << i;
+        }
+    }
+    char small[4];
+    char* words[4];
+    bool quoted[4];
+    EXPECT_EQ(splitArguments("longer than four", small, sizeof small, words, quoted, 4), -1);
+}
+
+TEST(VcomLineParse, PipelinesAreCutOutsideQuotes) {
+    struct PipeCase {
+        const char* in;
+        std::vector<std::string> parts;  // empty: refused
+    };
+    const PipeCase cases[] = {
+        {"dir | sort | more", {"dir ", " sort ", " more"}},
+        {"echo \"a|b\" | tr a b", {"echo \"a|b\" ", " tr a b"}},
+        {"ls|wc", {"ls", "wc"}},
+        {"ls |", {}},
+        {"| ls", {}},
+        {"a || b", {}},
+        {"a|b|c|d|e", {}},  // more parts than allowed
+    };
+    for (const PipeCase& c : cases) {
+        char storage[256];
+        char* parts[4];
+        int n = splitPipeline(c.in, storage, sizeof storage, parts, 4);
+        if (c.parts.empty()) {
+            EXPECT_EQ(n, -1) << c.in;
+            continue;
+        }
+        ASSERT_EQ(n, static_cast<int>(c.parts.size())) << c.in;
+        for (int i = 0; i < n; i++) EXPECT_EQ(parts[i], c.parts[static_cast<size_t>(i)]) << c.in;
+    }
+}
+
 TEST(VcomLineParse, StuffedKeystrokesAsThePromptReadsThem) {
     struct KeysCase {
         std::vector<uint16_t> keys;

@@ -77,7 +77,7 @@ TEST(VcomPty, FullScreenProgramResizeAndTheImage) {
 
     s.type("exit 4\n");
     EXPECT_EQ(s.wait_exit(5000).code, 4);
-    expectImageMatchesScreen(tree, s);
+    ASSERT_NO_FATAL_FAILURE(expectImageMatchesScreen(tree, s));
 }
 
 TEST(VcomPty, CtrlCReachesTheProgramNotTheInterpreter) {
@@ -112,6 +112,7 @@ elif [ $n -lt 4 ]; then
 else
   printf '@echo off\r\nC:\r\ncd \\\r\n' > '$zq.bat'
 fi
+echo "$$ run" > "$VESK_PC/launch"
 )SH",
                true);
     tree.write("home/zq.bat", dosLines("@echo off\nC:\\VESK\\VESK.EXE\n"));
@@ -124,7 +125,7 @@ fi
     EXPECT_EQ(trimmed(s.screen().row_text(1)), "desktop start 2");
     EXPECT_EQ(trimmed(s.screen().row_text(2)), "program 2");
     EXPECT_EQ(trimmed(s.screen().row_text(5)), "desktop start 4");
-    expectImageMatchesScreen(tree, s);
+    ASSERT_NO_FATAL_FAILURE(expectImageMatchesScreen(tree, s));
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ protected:
         tree.write("d/bin/tool.exe", elfHeader(), true);
         tree.write("d/bin/helper", elfHeader(), true);
         tree.write("hostbin/hosttool.exe", elfHeader(), true);
+        tree.write("hostbin/barehost", elfHeader(), true);
+        tree.write("hostbin/plaindata", "not a program\n");
+        tree.write("home/tool.sh", "#!/bin/sh\necho tool\n", true);
+        tree.write("home/data.txt", "just text\n");
         setenv("HOME", tree.home.c_str(), 1);
         setenv("VESK_DRIVES", ("D=" + tree.drive).c_str(), 1);
         setenv("PATH", ("D:\\BIN;" + tree.root + "/hostbin").c_str(), 1);
@@ -81,11 +85,21 @@ TEST_F(VcomResolve, NamesAsDosFindsThem) {
         {"tool", 0, kindNative, "/d/bin/tool.exe"},  // along a DOS PATH
         {"D:\\BIN\\TOOL", 0, kindNative, "/d/bin/tool.exe"},
         {"D:\\BIN\\HELPER", 0, kindNative, "/d/bin/helper"},
-        {"helper", -1, kindNotFound, ""},  // extensionless only where it is named
+        // A file its owner may execute is a program by any name, along
+        // PATH too; the .COM, .EXE and .BAT forms come first.
+        {"helper", 0, kindNative, "/d/bin/helper"},
+        {"tool.sh", 0, kindNative, "/home/tool.sh"},
+        {"data.txt", -1, kindNotFound, ""},
+        {"barehost", 0, kindNative, "/hostbin/barehost"},
+        {"plaindata", -1, kindNotFound, ""},
         {"hosttool", 0, kindNative, "/hostbin/hosttool.exe"},  // a host PATH entry
         {"C:\\NOWHERE\\PROG", -1, kindNotFound, ""},
         {"pr*", -1, kindNotFound, ""},
-        {"./script", -1, kindNotFound, ""},  // host paths are the shell's
+        // Host paths name their file, run directly.
+        {"./script", 0, kindNative, "/home/script"},
+        {"~/script", 0, kindNative, "/home/script"},
+        {"./notes", -1, kindNotFound, ""},
+        {"/nonexistent/prog", -1, kindNotFound, ""},
     };
     for (const ResolveCase& c : cases) {
         VcomResolved r;

@@ -4,6 +4,7 @@ navigation, selection, the list forms, the statistics box and the frame."""
 import calendar
 import os
 import re
+import subprocess
 import time
 import unittest
 
@@ -450,7 +451,13 @@ class ScreenshotTest(WveskCase):
             self.main.click_item(UPPER_FILES, line)
         left, top, right, bottom = self.main.rect()
         session.screenshot(SCREENSHOT, (left, top, right, bottom))
-        self.assertTrue(os.path.getsize(SCREENSHOT) > 0)
+        # The picture is the window: its size, and more than the few
+        # colours of an empty or single-coloured screen.
+        shown = subprocess.run(["identify", "-format", "%w %h %k", SCREENSHOT], capture_output=True, check=True,
+                               timeout=60).stdout.decode().split()
+        width, height, colours = (int(v) for v in shown)
+        self.assertEqual((width, height), (right - left, bottom - top))
+        self.assertGreater(colours, 8, "the picture is blank or nearly so")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,3 @@
+#include "desktop/core/desktop_hooks.h"
+
+DesktopHooks DesktopCallbacks;

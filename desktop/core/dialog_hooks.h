@@ -1,4 +1,0 @@
-// What the desktop lends the dialog engine: help, leaving, the bars.
-#pragma once
-
-void installDialogHooks();

@@ -1,3 +1,0 @@
-#include "desktop/core/startup.h"
-
-int main(int argc, char** argv) { return desktopMain(argc, argv); }

@@ -1,0 +1,6 @@
+// The editor window's kind record.
+#pragma once
+
+#include "desktop/core/window_kinds.h"
+
+extern const WindowKindModule EditorKind;

@@ -1,0 +1,27 @@
+#include "desktop/editor/editor_lifecycle.h"
+
+#include "console/block_pool.h"
+#include "desktop/editor/editor_backup.h"
+#include "desktop/editor/editor_blocks.h"
+#include "desktop/editor/editor_view.h"
+#include "desktop/editor/text_buffer.h"
+
+void editorWindowOpened(int slot) {
+    setEditorView(slot);
+    restoreBuffer();
+}
+
+void editorWindowDeleted() {
+    backupBuffer();
+    emptyBuffer();
+    emptyCopyBuffer();
+}
+
+// Without a file in the buffer there is nothing to keep, and the state a
+// deleted editor window left (its backup of unsaved text) must stay for
+// the next editor window.
+void editorBeforeLeaving() {
+    if (Editor.loaded) backupBuffer();
+}
+
+void editorBroughtToFront() { Editor.editState = 0; }

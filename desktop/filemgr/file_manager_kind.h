@@ -1,0 +1,6 @@
+// The file manager window's kind record.
+#pragma once
+
+#include "desktop/core/window_kinds.h"
+
+extern const WindowKindModule FileManagerKind;

@@ -1,0 +1,6 @@
+// The menu window's kind record.
+#pragma once
+
+#include "desktop/core/window_kinds.h"
+
+extern const WindowKindModule MenuWindowKind;

@@ -1,0 +1,29 @@
+#include "desktop/settings/help.h"
+
+#include "desktop/settings/help_read.h"
+#include "desktop/shell/shell_output.h"
+
+namespace {
+
+constexpr int shellLineLength = 80;
+
+}  // namespace
+
+void helpPrintTopic(int topic) {
+    int result = helpRead(topic);
+    const char* text = helpTextFor(result);
+    PageCounter = 0;
+    char line[shellLineLength + 1];
+    int length = 0;
+    for (const char* p = text; *p != 0; p++) {
+        if (*p == '\r') continue;
+        if (*p != '\n') {
+            if (length < shellLineLength) line[length++] = *p;
+            continue;
+        }
+        line[length] = 0;
+        shellPrintLine(line);
+        length = 0;
+        if (shellPagePause()) return;
+    }
+}

@@ -1,0 +1,39 @@
+                         VESK DESKTOP 1.0 ORDER FORM
+
+Print this form (it fits one page), fill it in and hand it to your dealer.
+
+Name    ..............................................................
+
+Company ..............................................................
+
+Address ..............................................................
+
+        ..............................................................
+
+Phone   ............................   Date  ........................
+
+
+                                                     Quantity
+  Vesk Desktop 1.0, one user, with diskettes         ........
+    (Vesk for DOS, Vesk for Windows, Vesk Finder)
+  Additional user licences for the same site         ........
+  Diskette set   [ ] 5.25" 360 KB (3 diskettes)      ........
+                 [ ] 3.5" 720 KB or 1.44 MB
+  Printed manual                                     ........
+
+
+Where will Vesk run?
+  [ ] DOS only   [ ] DOS and Windows 3.1   [ ] a network
+
+Screen   [ ] colour (EGA, VGA)   [ ] monochrome   [ ] CGA
+
+Which version do you have now?   Serial number  ......................
+
+
+Remarks or wishes for the next version:
+
+  ....................................................................
+
+  ....................................................................
+
+Registered users hear of new versions first.  Thank you for using Vesk.

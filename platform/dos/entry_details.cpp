@@ -1,0 +1,187 @@
+// The details a find record shows of each file, read relative to the
+// listing's directory, and many of them at once before a search walks a
+// large directory: the kernel's work per file stays, but several files
+// are read side by side.
+#include "platform/dos/dos_internal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace vdos {
+
+uint32_t findRecordSize(uint8_t attrs, int64_t size) {
+    uint64_t bytes = (attrs & dosAttrDirectory) || size < 0 ? 0 : static_cast<uint64_t>(size);
+    return bytes > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
+// One statx relative to the directory, and the stored attributes of
+// files and directories.
+bool readEntryDetails(Listing& listing, ListEntry& entry, const char* hostName, EntryDetails* details) {
+    // The full path only where there is no directory to start from (and
+    // for kernels that cannot read attributes relative to one).
+    char path[hostPathSize];
+    path[0] = 0;
+    if (listing.dirFd < 0) {
+        snprintf(path, sizeof path, "%s", listing.hostDir);
+        if (!appendHostName(path, sizeof path, hostName)) return false;
+    }
+    struct statx sx;
+    unsigned want = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_SIZE | STATX_MTIME;
+    int base = listing.dirFd >= 0 ? listing.dirFd : AT_FDCWD;
+    const char* name = listing.dirFd >= 0 ? hostName : path;
+    if (statx(base, name, AT_STATX_DONT_SYNC, want, &sx) != 0 &&
+        statx(base, name, AT_STATX_DONT_SYNC | AT_SYMLINK_NOFOLLOW, want, &sx) != 0)
+        return false;  // vanished since the read
+    mode_t mode = sx.stx_mode;
+    uint8_t stored = 0;
+    bool hasStored = false;
+    if ((S_ISREG(mode) || S_ISDIR(mode)) && !listing.noStoredAttributes)
+        hasStored = readStoredAttributesAt(listing.dirFd, listing.hostDir, hostName, &stored);
+    details->attrs = attributesFrom(mode, hostName, hasStored, stored);
+    uint16_t date;
+    uint16_t time;
+    packHostTime(static_cast<time_t>(sx.stx_mtime.tv_sec), &date, &time);
+    details->date = date;
+    details->time = time;
+    details->size = findRecordSize(details->attrs, static_cast<int64_t>(sx.stx_size));
+    // Kept only where the watch would tell of a change.
+    bool sure = listing.watch >= 0 && S_ISREG(mode) && sx.stx_nlink == 1 && entry.type == DT_REG;
+    if (sure) {
+        entry.details = *details;
+        entry.flags |= entryDetailsKnown;
+    }
+    return true;
+}
+
+
+// Below this many files one reader is quicker than waking others.
+constexpr size_t prefetchThreshold = 512;
+constexpr int mostHelpers = 7;
+constexpr size_t shareSize = 32;
+
+// The helpers wait for work all the time the program runs. The thread
+// that asks for work does its part too and waits only for helpers that
+// took a share: on a busy machine a helper that never got to run costs
+// nothing.
+struct Job {
+    void (*work)(void* context, size_t begin, size_t end);
+    void* context;
+    size_t count;
+    std::atomic<size_t> next;
+    std::atomic<int> busy;
+};
+
+struct Helpers {
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t wake = PTHREAD_COND_INITIALIZER;
+    uint64_t generation = 0;
+    Job* job = nullptr;
+    int started = -1;  // -1 until the first call
+};
+static Helpers helpers;
+
+static void doShares(Job* job) {
+    for (;;) {
+        size_t begin = job->next.fetch_add(shareSize);
+        if (begin >= job->count) return;
+        size_t end = begin + shareSize < job->count ? begin + shareSize : job->count;
+        job->work(job->context, begin, end);
+    }
+}
+
+static void* helperLoop(void*) {
+    uint64_t seen = 0;
+    for (;;) {
+        pthread_mutex_lock(&helpers.lock);
+        while (helpers.generation == seen) pthread_cond_wait(&helpers.wake, &helpers.lock);
+        seen = helpers.generation;
+        Job* job = helpers.job;
+        if (job) job->busy.fetch_add(1);
+        pthread_mutex_unlock(&helpers.lock);
+        if (!job) continue;
+        doShares(job);
+        job->busy.fetch_sub(1);
+    }
+    return nullptr;
+}
+
+static void startHelpers() {
+    helpers.started = 0;
+    long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    int wanted = processors > 1 ? static_cast<int>(processors) - 1 : 0;
+    if (wanted > mostHelpers) wanted = mostHelpers;
+    // The helpers take no signals: the program's handlers run on its own
+    // thread, as they always have.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    for (int h = 0; h < wanted; ++h) {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, helperLoop, nullptr) != 0) break;
+        pthread_detach(thread);
+        ++helpers.started;
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+void sideBySide(size_t count, size_t worth, void (*work)(void* context, size_t begin, size_t end), void* context) {
+    if (worth < prefetchThreshold) {
+        work(context, 0, count);
+        return;
+    }
+    if (helpers.started < 0) startHelpers();
+    Job job;
+    job.work = work;
+    job.context = context;
+    job.count = count;
+    job.next.store(0);
+    job.busy.store(0);
+    if (helpers.started > 0) {
+        pthread_mutex_lock(&helpers.lock);
+        helpers.job = &job;
+        ++helpers.generation;
+        pthread_cond_broadcast(&helpers.wake);
+        pthread_mutex_unlock(&helpers.lock);
+    }
+    doShares(&job);
+    if (helpers.started > 0) {
+        pthread_mutex_lock(&helpers.lock);
+        helpers.job = nullptr;  // from here on no helper takes this job
+        pthread_mutex_unlock(&helpers.lock);
+        while (job.busy.load() > 0) sched_yield();
+    }
+}
+
+static bool detailsMissing(const ListEntry& entry) {
+    return entry.type == DT_REG && entry.dosName[0] && !(entry.flags & entryDetailsKnown);
+}
+
+static void readDetailsOf(void* context, size_t begin, size_t end) {
+    Listing& listing = *static_cast<Listing*>(context);
+    for (size_t i = begin; i < end; ++i) {
+        ListEntry& entry = listing.entries[i];
+        if (!detailsMissing(entry)) continue;
+        EntryDetails details;
+        readEntryDetails(listing, entry, entryHostName(listing, entry), &details);
+    }
+}
+
+void prefetchDetails(Listing& listing) {
+    if (listing.watch < 0 || listing.dirFd < 0) return;  // nothing would be kept
+    size_t missing = 0;
+    for (const ListEntry& entry : listing.entries) missing += detailsMissing(entry) ? 1 : 0;
+    if (missing < prefetchThreshold) return;  // the search reads them as it goes
+    sideBySide(listing.entries.size(), missing, readDetailsOf, &listing);
+}
+
+}  // namespace vdos

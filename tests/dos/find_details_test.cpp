@@ -1,0 +1,179 @@
+// Find records of a directory read again: what a search keeps of each file
+// between searches never hides a change made meanwhile, by this DOS or by
+// anyone else.
+#include "tests/dos/dos_test_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+namespace {
+
+struct Shown {
+    uint32_t size;
+    uint16_t date, time;
+    uint8_t attr;
+    bool found;
+};
+
+// The whole directory is searched each time, so every entry is read.
+Shown shown(const char* spec, const char* name) {
+    DosFindData dta;
+    Shown result{0, 0, 0, 0, false};
+    for (int rc = dosFindFirst(spec, 0x37, &dta); rc == dosOk; rc = dosFindNext(&dta))
+        if (std::string(dta.name) == name) result = {dta.size, dta.date, dta.time, dta.attr, true};
+    return result;
+}
+
+}  // namespace
+
+class DosFindDetails : public DosTree {};
+
+TEST_F(DosFindDetails, ChangesFromOutsideShowAtTheNextSearch) {
+    writeHostFile(c + "/grow.txt", "12");
+    writeHostFile(c + "/mode.txt", "m");
+    writeHostFile(c + "/stamp.txt", "s");
+    writeHostFile(c + "/stored.txt", "x");
+    writeHostFile(c + "/linked.txt", "l");
+    makeHostDir(c + "/elsewhere");
+    ASSERT_EQ(link((c + "/linked.txt").c_str(), (c + "/elsewhere/other.txt").c_str()), 0);
+    for (int pass = 0; pass < 2; pass++) shown("C:\\*.*", "GROW.TXT");  // read and kept
+
+    {
+        std::ofstream out(c + "/grow.txt", std::ios::app);
+        out << "3456";
+    }
+    chmod((c + "/mode.txt").c_str(), 0444);
+    setHostModified(c + "/stamp.txt", 700000000);
+    ASSERT_EQ(setxattr((c + "/stored.txt").c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+    {
+        std::ofstream out(c + "/elsewhere/other.txt", std::ios::app);  // the same file through its other name
+        out << "more";
+    }
+
+    EXPECT_EQ(shown("C:\\*.*", "GROW.TXT").size, 6u);
+    EXPECT_EQ(shown("C:\\*.*", "MODE.TXT").attr & dosAttrReadOnly, dosAttrReadOnly);
+    Shown stamp = shown("C:\\*.*", "STAMP.TXT");
+    EXPECT_EQ(dosDateYear(stamp.date), 1992);
+    EXPECT_EQ(shown("C:\\*.*", "STORED.TXT").attr, dosAttrHidden);
+    EXPECT_EQ(shown("C:\\*.*", "LINKED.TXT").size, 5u);
+}
+
+TEST_F(DosFindDetails, ChangesThroughThisDosShowToo) {
+    writeHostFile(c + "/a.txt", "a");
+    for (int pass = 0; pass < 2; pass++) shown("C:\\*.*", "A.TXT");
+    ASSERT_EQ(dosPut("C:\\A.TXT", "longer now"), dosOk);
+    EXPECT_EQ(shown("C:\\*.*", "A.TXT").size, 10u);
+    ASSERT_EQ(dosSetAttributes("C:\\A.TXT", dosAttrSystem | dosAttrReadOnly), dosOk);
+    EXPECT_EQ(shown("C:\\*.*", "A.TXT").attr, dosAttrSystem | dosAttrReadOnly);
+    ASSERT_EQ(dosDelete("C:\\A.TXT"), dosErrAccessDenied);
+    ASSERT_EQ(dosSetAttributes("C:\\A.TXT", 0), dosOk);
+    ASSERT_EQ(dosDelete("C:\\A.TXT"), dosOk);
+    EXPECT_FALSE(shown("C:\\*.*", "A.TXT").found);
+    writeHostFile(c + "/a.txt", "back again");
+    EXPECT_EQ(shown("C:\\*.*", "A.TXT").size, 10u);
+}
+
+TEST_F(DosFindDetails, ARemoteDriveIsReadEveryTime) {
+    makeHostDir(d + "/net");
+    writeHostFile(d + "/net/f.txt", "1");
+    start(("C=" + c + ";N=" + d + "/net,remote").c_str(), c);
+    for (int pass = 0; pass < 2; pass++) shown("N:\\*.*", "F.TXT");
+    writeHostFile(d + "/net/f.txt", "1234");
+    EXPECT_EQ(shown("N:\\*.*", "F.TXT").size, 4u);
+}
+
+TEST_F(DosFindDetails, MasksLeaveOutWhatTheyRefuse) {
+    makeHostDir(c + "/dir");
+    writeHostFile(c + "/.dot", "h");
+    writeHostFile(c + "/plain.txt", "p");
+    ASSERT_EQ(mkfifo((c + "/fifo").c_str(), 0644), 0);
+    struct Case {
+        uint8_t mask;
+        const char* names;
+    } cases[] = {
+        {0x00, "PLAIN.TXT"},
+        {dosAttrDirectory, "DIR PLAIN.TXT"},
+        {dosAttrHidden, "DOT~1 PLAIN.TXT"},
+        {dosAttrSystem, "FIFO PLAIN.TXT"},
+        {0x37, "DIR DOT~1 FIFO PLAIN.TXT"},
+    };
+    for (const auto& k : cases) {
+        std::string names = findNames("C:\\*.*", k.mask);
+        // The order is the host's sorted order; compare as sets of words.
+        std::vector<std::string> got;
+        for (size_t at = 0; at < names.size();) {
+            size_t end = names.find(' ', at);
+            if (end == std::string::npos) end = names.size();
+            got.push_back(names.substr(at, end - at));
+            at = end + 1;
+        }
+        std::sort(got.begin(), got.end());
+        std::string joined;
+        for (const std::string& n : got) joined += (joined.empty() ? "" : " ") + n;
+        EXPECT_EQ(joined, k.names) << "mask " << int(k.mask);
+    }
+}
+
+TEST_F(DosFindDetails, LookingNamesUpLeavesAWalkedSearchAlone) {
+    for (int i = 0; i < 150; i++) writeHostFile(c + "/f" + std::to_string(1000 + i) + ".txt", "x");
+    DosFindData walked;
+    ASSERT_EQ(dosFindFirst("C:\\*.*", 0x37, &walked), dosOk);
+    // More names looked up, one by one, than there are search slots, while
+    // the walked search waits (as a tree walk's upper level does).
+    for (int i = 0; i < 150; i++) {
+        DosFindData one;
+        std::string name = "C:\\F" + std::to_string(1000 + i) + ".TXT";
+        ASSERT_EQ(dosFindFirst(name.c_str(), 0x37, &one), dosOk) << name;
+        if (i == 0) {
+            EXPECT_EQ(dosFindNext(&one), dosErrNoMoreFiles) << "a name without wildcards finds one entry";
+        }
+    }
+    int seen = 1;
+    while (dosFindNext(&walked) == dosOk) ++seen;
+    EXPECT_EQ(seen, 150);
+}
+
+TEST_F(DosFindDetails, ALargeDirectoryReadSideBySideShowsEveryFileAsItIs) {
+    constexpr int count = 1500;
+    for (int i = 0; i < count; i++) {
+        std::string path = c + "/f" + std::to_string(10000 + i) + ".txt";
+        writeHostFile(path, std::string(static_cast<size_t>(i % 700), 'x'));
+        setHostModified(path, 700000000 + i * 3600);
+        if (i % 7 == 0) {
+            ASSERT_EQ(setxattr(path.c_str(), "user.DOSATTRIB", "0x4", 3, 0), 0);
+        }
+    }
+    for (int pass = 0; pass < 2; pass++) {
+        DosFindData dta;
+        int seen = 0;
+        for (int rc = dosFindFirst("C:\\*.*", 0x37, &dta); rc == dosOk; rc = dosFindNext(&dta)) {
+            int i = std::atoi(dta.name + 1) - 10000;
+            ASSERT_GE(i, 0);
+            ASSERT_LT(i, count);
+            uint16_t date;
+            uint16_t time;
+            struct tm local;
+            time_t when = 700000000 + i * 3600;
+            localtime_r(&when, &local);
+            date = dosPackDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+            time = dosPackTime(local.tm_hour, local.tm_min, local.tm_sec);
+            // The record is packed: its fields are read by value.
+            uint32_t size = dta.size;
+            uint16_t shownDate = dta.date;
+            uint16_t shownTime = dta.time;
+            uint8_t attr = dta.attr;
+            EXPECT_EQ(size, static_cast<uint32_t>(i % 700)) << dta.name;
+            EXPECT_EQ(shownDate, date) << dta.name;
+            EXPECT_EQ(shownTime, time) << dta.name;
+            EXPECT_EQ(attr, i % 7 == 0 ? dosAttrSystem : dosAttrArchive) << dta.name;
+            ++seen;
+        }
+        EXPECT_EQ(seen, count) << "pass " << pass;
+    }
+}
