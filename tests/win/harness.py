@@ -50,8 +50,10 @@ def _build_prefix(env):
         subprocess.run(["wine", "wineboot", "-i"], env=env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=180)
         for key, name, value in [
-                # No window manager under Xvfb: Wine draws the captions.
+                # No window manager under Xvfb: Wine draws the captions, and
+                # waits for none when a window goes (two seconds each else).
                 ("HKCU\\Software\\Wine\\X11 Driver", "Decorated", "N"),
+                ("HKCU\\Software\\Wine\\X11 Driver", "Managed", "N"),
                 ("HKLM\\Software\\Wine\\Drives", "a:", "floppy")]:
             subprocess.run(["wine", "reg", "add", key, "/v", name, "/t", "REG_SZ", "/d", value, "/f"],
                            env=env, check=True, stdout=subprocess.DEVNULL,
