@@ -28,7 +28,7 @@ int RunCommandLine(const char* command, const char* arguments)
 int QuotedWord(const char* path, char* out, size_t outSize)
 {
     size_t length = strlen(path);
-    int quote = strchr(path, ' ') != nullptr;
+    int quote = strpbrk(path, " \t&|<>^(),;=!%") != nullptr;
     if (length + (quote ? 2 : 0) + 1 > outSize)
         return 0;
     if (!quote) {
@@ -40,6 +40,36 @@ int QuotedWord(const char* path, char* out, size_t outSize)
     out[length + 1] = '"';
     out[length + 2] = 0;
     return 1;
+}
+
+int IsBatchProgram(const char* commandLine)
+{
+    const char* start = commandLine;
+    while (*start == ' ')
+        ++start;
+    const char* end;
+    if (*start == '"') {
+        ++start;
+        end = strchr(start, '"');
+    } else {
+        end = strchr(start, ' ');
+    }
+    if (end == nullptr)
+        end = start + strlen(start);
+    if (end - start < 4)
+        return 0;
+    char extension[5];
+    for (int i = 0; i < 4; ++i) {
+        char c = end[i - 4];
+        extension[i] = c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+    }
+    extension[4] = 0;
+    return strcmp(extension, ".bat") == 0 || strcmp(extension, ".cmd") == 0;
+}
+
+int SafeForBatch(const char* path)
+{
+    return strpbrk(path, "%\"") == nullptr;
 }
 
 static void UpperText(char* text)
@@ -119,6 +149,8 @@ int OpenItem(const char* path, const char* arguments, int mode)
     if (extension[0] == '.' && extension[1] && ProfileLookup("Extensions", extension + 1, value, sizeof value)) {
         char program[sizeof value];
         AssociationCommand(value, program, sizeof program);
+        if (IsBatchProgram(program) && !SafeForBatch(full))
+            return RunFailed;
         int written = snprintf(command, sizeof command, "%s %s", program, word);
         int outcome = written >= 0 && written < (int)sizeof command ? RunCommandLine(command, arguments) : RunFailed;
         if (outcome == RunStarted || outcome == RunFailed)
@@ -129,6 +161,8 @@ int OpenItem(const char* path, const char* arguments, int mode)
         if (outcome == RunStarted || outcome == RunFailed)
             return outcome;
     }
+    if (IsBatchProgram(word) && !SafeForBatch(full))
+        return RunFailed;
     int outcome = RunCommandLine(word, arguments);
     return outcome == RunStarted || outcome == RunFailed ? outcome : 0;
 }

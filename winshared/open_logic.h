@@ -35,6 +35,14 @@ int AssociationValue(const char* program, const char* key, char* value, size_t v
 void AssociationCommand(const char* value, char* command, size_t commandSize);
 
 // A path as one word of a command line: as it is, or within double quotes
-// when it holds a blank, so that it can neither split nor name another
-// program.
+// when it holds a blank or a character that the command interpreter gives
+// a meaning (& | < > ^ ( ) , ; = ! %), so that it can neither split nor
+// name another program.
 int QuotedWord(const char* path, char* out, size_t outSize);
+// Whether a command line's program is a batch file (.BAT, .CMD), which the
+// platform runs through its command interpreter.
+int IsBatchProgram(const char* commandLine);
+// Whether a path may go to a batch file: the interpreter expands "%" even
+// within quotes, so a name holding one (or a quote) could run something
+// else.
+int SafeForBatch(const char* path);

@@ -35,7 +35,9 @@ def setUpModule():
     session = WineSession(files)
     docs = os.path.join(session.drives["d"], "docs")
     os.makedirs(docs)
-    for name, content in (("a.rec", b"a"), ("readme", b"r"), ("pic.bmp", b"BM"), ("tool.exe", b"MZ")):
+    for name, content in (("a.rec", b"a"), ("readme", b"r"), ("pic.bmp", b"BM"), ("tool.exe", b"MZ"),
+                          ("a&b.bat", b"@echo ran> d:\\docs\\ran.txt\r\n"),
+                          ("b.bat", b"@echo injected> d:\\docs\\injected.txt\r\n")):
         with open(os.path.join(docs, name), "wb") as out:
             out.write(content)
     session.start()
@@ -169,6 +171,21 @@ class EditorTest(LaunchCase):
         started = [line for _d, line in self.recorded(3)]
         self.assertEqual(["NOTEPAD.EXE D:\\DOCS\\README.", "NOTEPAD.EXE D:\\DOCS\\PIC.BMP",
                           "PBRUSH.EXE D:\\DOCS\\PIC.BMP"], [s.replace('"', "").strip() for s in started][:3])
+
+
+class HostileNameTest(LaunchCase):
+    def test_a_file_name_never_changes_what_runs(self):
+        # Unquoted, the command interpreter that runs a batch file would take
+        # "&" for the start of another command, here b.bat.
+        docs = os.path.join(session.drives["d"], "docs")
+        self.select("a&b.bat")
+        self.main.click(RUN)
+        deadline = time.time() + 20
+        while not os.path.exists(os.path.join(docs, "ran.txt")) and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertTrue(os.path.exists(os.path.join(docs, "ran.txt")))
+        time.sleep(1)
+        self.assertFalse(os.path.exists(os.path.join(docs, "injected.txt")))
 
 
 class CommandTest(LaunchCase):

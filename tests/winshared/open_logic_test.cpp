@@ -75,6 +75,17 @@ TEST_F(OpenItemTest, WhatIsStartedAndWhatComesOfIt)
         {"c:\\my docs\\run me", "", OpenRun, {}, {"C:\\MY DOCS\\RUN ME.EXE"}, {}, 1, {"\"C:\\MY DOCS\\RUN ME.EXE\" "}},
         {"c:\\my docs\\a.txt", "", OpenRun, {{"Extensions|TXT", "notepad.exe ^.txt"}}, {"NOTEPAD.EXE"}, {}, 1,
          {"notepad.exe  \"C:\\MY DOCS\\A.TXT\" "}},
+        // Characters the command interpreter gives a meaning stay inside
+        // one quoted word; a batch file never gets a name with "%", which
+        // the interpreter expands even there.
+        {"c:\\docs\\a&b.bat", "", OpenRun, {}, {"C:\\DOCS\\A&B.BAT"}, {}, 1, {"\"C:\\DOCS\\A&B.BAT\" "}},
+        {"c:\\docs\\(x).exe", "", OpenRun, {}, {"C:\\DOCS\\(X).EXE"}, {}, 1, {"\"C:\\DOCS\\(X).EXE\" "}},
+        {"c:\\docs\\%os%.bat", "", OpenRun, {}, {"C:\\DOCS\\%OS%.BAT"}, {}, 4, {}},
+        {"c:\\docs\\%os%.txt", "", OpenRun, {{"Extensions|TXT", "view.bat ^.txt"}}, {"VIEW.BAT"}, {}, 4, {}},
+        {"c:\\docs\\%os%.txt", "", OpenRun, {{"Extensions|TXT", "view.exe ^.txt"}}, {"VIEW.EXE"}, {}, 1,
+         {"view.exe  \"C:\\DOCS\\%OS%.TXT\" "}},
+        {"c:\\docs\\a&b.txt", "", OpenRun, {{"Extensions|TXT", "view.cmd ^.txt"}}, {"VIEW.CMD"}, {}, 1,
+         {"view.cmd  \"C:\\DOCS\\A&B.TXT\" "}},
         // Names are not cut to 8.3: a cut name would be another file.
         {"c:\\docs\\report2024.text", "", OpenRun, {}, {"C:\\DOCS\\REPORT2024.TEXT"}, {}, 1,
          {"C:\\DOCS\\REPORT2024.TEXT "}},
@@ -105,6 +116,19 @@ TEST_F(OpenItemTest, TooLongIsNeverCut)
     EXPECT_EQ(RunStarted, RunCommandLine("prog.exe", fits.c_str()));
     ASSERT_EQ(1u, FakeStarted.size());
     EXPECT_EQ(std::string("prog.exe ") + fits, FakeStarted[0]);
+}
+
+TEST(CommandWords, BatchProgramsAndWhatMayGoToThem)
+{
+    const struct {
+        const char* line;
+        int batch;
+    } lines[] = {{"RUN.BAT x", 1}, {"\"c:\\my dir\\go.cmd\" a", 1}, {"  notepad.exe a.bat", 0}, {"bat", 0},
+                 {"x.Bat", 1}, {"\"unterminated.bat", 1}};
+    for (const auto& l : lines)
+        EXPECT_EQ(l.batch, IsBatchProgram(l.line)) << l.line;
+    EXPECT_EQ(1, SafeForBatch("C:\\DOCS\\A&B.TXT"));
+    EXPECT_EQ(0, SafeForBatch("C:\\DOCS\\%OS%.TXT"));
 }
 
 TEST(RunOutcome, FromThePlatformsCodes)
