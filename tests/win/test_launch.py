@@ -220,6 +220,7 @@ class CommandTest(LaunchCase):
         dialog.press(103)
         chooser = Window(session, "Command System", class_name="#32770+1148").wait(10)
         if SCREENSHOT:
+            time.sleep(1)  # the platform's dialog paints its parts in turn
             session.screenshot(os.path.join(os.path.dirname(SCREENSHOT), "dialog-browse.png"), chooser.rect())
         chooser.settext(1148, "d:\\docs\\tool.exe")
         chooser.press(1)
