@@ -409,17 +409,20 @@ class LandedFaultTest(WveskCase):
         lines = self.main.texts(UPPER_FILES)
         big = [n for n, text in enumerate(lines) if text.startswith("big.dat")][0]
         self.assertEqual("big.dat       12345678 12-28-109 10:58pm", lines[big])
-        # A cut line is drawn up to the list's edge; a whole one ends before.
-        _left, right, edge = [int(v) for v in session.probe("ink", "#32770", TITLE, UPPER_FILES, big).split()]
-        self.assertLess(right, edge - 1)
+        self.assertTrue(eventually(lambda: self.ends_before_the_edge(big)), lines[big])
 
-        # Sizes of ten digits too, and the short form is left as it was.
+        # Sizes of ten digits too.
         self.main.click_item(UPPER_TREE, self.main.texts(UPPER_TREE).index("rd"), double=True)
         lines = self.main.texts(UPPER_FILES)
         huge = [n for n, text in enumerate(lines) if text.startswith("huge.dat")][0]
         self.assertEqual("huge.dat      2147483647 10-10-111 10:10am", lines[huge])
-        _left, right, edge = [int(v) for v in session.probe("ink", "#32770", TITLE, UPPER_FILES, huge).split()]
-        self.assertLess(right, edge - 1)
+        self.assertTrue(eventually(lambda: self.ends_before_the_edge(huge)), lines[huge])
+
+    def ends_before_the_edge(self, line):
+        """A cut line is drawn up to the list's edge; a whole one ends
+        before it. (Asked again until the list has been painted anew.)"""
+        _left, right, edge = [int(v) for v in session.probe("ink", "#32770", TITLE, UPPER_FILES, line).split()]
+        return right < edge - 1
 
     def test_enter_and_backspace_in_the_directory_list(self):
         tree = self.main.texts(UPPER_TREE)
