@@ -390,12 +390,13 @@ class LandedFaultTest(WveskCase):
         tree = self.main.texts(UPPER_TREE)
         self.main.click_item(UPPER_TREE, tree.index("rd"), double=True)
         self.assertEqual("e:\\data\\rd", self.main.text(UPPER_PATH))
+        time.sleep(0.5)  # painted anew
         without = self.path_ink_width()
         self.main.click_item(UPPER_TREE, 1, double=True)
         self.main.click_item(UPPER_TREE, tree.index("r&d"), double=True)
         self.assertEqual("e:\\data\\r&d", self.main.text(UPPER_PATH))
         # Drawn as a mnemonic, "&" would vanish and "d:\rd" be as wide.
-        self.assertGreater(self.path_ink_width(), without + 3)
+        self.assertTrue(eventually(lambda: self.path_ink_width() > without + 3), without)
 
     def test_frame_takes_the_size_of_a_smaller_dialog(self):
         frame = Window(session, TITLE, class_name=TITLE)
