@@ -90,6 +90,26 @@ TEST_F(FileManagerE2e, BrowsesAndMarksByKeyAndMouse) {
                                         "the parent listed")));
 }
 
+// Zoomed, the window's columns are the screen's: a click on the file
+// pane's scroll bar as drawn moves the cursor and marks nothing.
+TEST_F(FileManagerE2e, ZoomedClicksHitWhatIsDrawn) {
+    make("a.txt", "1");
+    make("b.txt", "22");
+    make("c.txt", "333");
+    openOnData();
+    const int firstListRow = 3;  // client row 2 below the menu bar
+    int bar = -1;
+    for (int c = 0; c < 80; c++)
+        if (run.session.screen().cell(firstListRow, c).ch == U'\u2191') bar = c;  // the rightmost top arrow
+    ASSERT_GE(bar, 40) << screen();
+    int bottom = firstListRow;
+    while (run.session.screen().cell(bottom, bar).ch != U'\u2193' && bottom < run.rows()) bottom++;
+    ASSERT_LT(bottom, run.rows()) << screen();
+    ASSERT_TRUE(run.session.click(bar, bottom));  // the bottom arrow: down one
+    keys("Space");
+    ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 3    Size: 2 bytes out of 6"))) << screen();
+}
+
 TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
     make("one.txt", "1");
     make("two.txt", "2");
