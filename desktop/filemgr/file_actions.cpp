@@ -227,7 +227,12 @@ void menuProgramCommand() {
     char directory[sizeof Settings->fileManagerPath + 1];
     copyCut(directory, sizeof directory, Settings->fileManagerPath);
     addEntry(directory, name);
+    // The menu window came into view for the entry: the file manager
+    // goes back in front, and in view.
     int slot = findWindowOfKind(kindFileManager);
-    if (slot >= 0) bringToFront(slot);
+    if (slot >= 0) {
+        bringToFront(slot);
+        ensureVisible();
+    }
     RedrawLevel = redrawAll;
 }
