@@ -98,6 +98,7 @@ const WindowKindModule FileManagerKind = {
     .deleted = deletedWindow,
     .handleKey = fileManagerKey,
     .mouseRelease = releaseInWindow,
+    .mouseWheel = fileManagerWheel,
     .drawContent = drawFileManager,
     .relayout = relayoutWindow,
     .fileMenuItems = fileManagerMenuItems,
