@@ -250,7 +250,9 @@ void readWatchEvents() {
                 Listing& listing = listings[i];
                 if (!listing.used) continue;
                 if (event->mask & IN_Q_OVERFLOW) {
-                    forgetDetails(listing);  // events were lost: nothing kept is sure
+                    // Events were lost: nothing kept is sure, names neither.
+                    forgetDetails(listing);
+                    listing.namesChanged = true;
                     continue;
                 }
                 if (listing.watch != event->wd) continue;

@@ -124,6 +124,29 @@ TEST_F(DosFindDetails, ADirectoryMadeAgainShowsItsNewFiles) {
     EXPECT_TRUE(shown("C:\\E\\*.*", "F.TXT").found);
 }
 
+// More changes than the kernel queues for the watches (a busy /tmp
+// listed once is enough) lose some of them: every listing is read again.
+TEST_F(DosFindDetails, ChangesLostToAFullEventQueueAreReadAgain) {
+    makeHostDir(c + "/busy");
+    makeHostDir(c + "/quiet");
+    for (int pass = 0; pass < 2; pass++) {
+        shown("C:\\BUSY\\*.*", "NONE");
+        shown("C:\\QUIET\\*.*", "NEW");
+    }
+    int queued = 16384;
+    std::ifstream limit("/proc/sys/fs/inotify/max_queued_events");
+    limit >> queued;
+    std::string churn = c + "/busy/churn.tmp";
+    for (int i = 0; i <= queued / 2; i++) {  // two events each
+        int fd = open(churn.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        ASSERT_EQ(unlink(churn.c_str()), 0);
+    }
+    makeHostDir(c + "/quiet/new");
+    EXPECT_TRUE(shown("C:\\QUIET\\*.*", "NEW").found);
+}
+
 TEST_F(DosFindDetails, ARemoteDriveIsReadEveryTime) {
     makeHostDir(d + "/net");
     writeHostFile(d + "/net/f.txt", "1");
