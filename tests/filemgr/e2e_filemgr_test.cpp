@@ -122,14 +122,13 @@ TEST_F(FileManagerE2e, TheWheelScrollsThePaneUnderThePointer) {
                                         "three files on")));
     run.session.mouse(vesk::pty::MouseAction::wheel_down, 40, 10);
     run.session.mouse(vesk::pty::MouseAction::wheel_up, 40, 10);
-    ASSERT_TRUE(ok(run.session.wait_quiet(100, 3000)));
-    EXPECT_NE(run.row(firstListRow).find("F13 "), std::string::npos) << screen();
-    EXPECT_EQ(run.row(run.rows() - 1).substr(0, 12), status) << "the desktop stayed";
     // The cursor came along as far as it had to, to F16, and stayed there
-    // when the files went back up: Space marks it.
+    // when the files went back up: Space (after the wheel) marks it.
     keys("Space");
     ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 60")));
     EXPECT_TRUE(run.session.screen().contains("Size: 16 bytes")) << screen();
+    EXPECT_NE(run.row(firstListRow).find("F13 "), std::string::npos) << screen();
+    EXPECT_EQ(run.row(run.rows() - 1).substr(0, 12), status) << "the desktop stayed";
 }
 
 TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
