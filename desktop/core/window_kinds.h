@@ -46,8 +46,11 @@ struct WindowKindModule {
     // A window of the kind was just created: it is in slot 0, its
     // geometry set, not yet saved. The kind sets up its state for it.
     void (*created)(int slot) = nullptr;
-    // The window in slot is about to leave the table.
-    void (*deleted)(int slot) = nullptr;
+    // The window in slot is about to leave the table: 1, or 0 when the
+    // kind could not keep its work (the editor's backup of unsaved text
+    // on a full disk). Remove window then keeps the window and tells the
+    // user. No messages here, as for the duties below.
+    int (*deleted)(int slot) = nullptr;
     // The window has just become slot 0 (brought to the front, the next
     // window after Tab, a click on it, a new window, the one behind a
     // removed window); not called while it stays there.

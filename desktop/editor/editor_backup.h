@@ -8,8 +8,9 @@
 // deleted. 1, or 0 when vesk.sak could not be written whole (the last
 // complete backup and its state stay in force).
 int backupBuffer();
-// As backupBuffer before the desktop ends or hands over to a program,
-// without a message: the desktop tells of a failure and stays.
+// As backupBuffer before the desktop ends or hands over to a program, or
+// the editor window is deleted, without a message: the caller tells of a
+// failure and the desktop (or the window) stays.
 int backupBufferBeforeLeaving();
 // As backupBuffer, and the settings go to vesk.cfg at once, so that a
 // desktop killed later still finds the state that matches vesk.sak.

@@ -12,7 +12,7 @@ void setShownName(const char* path);
 enum FileUse : int {
     fileRestore = 0,  // the buffer backup (or the file again) after a restart
     fileReal = 1,     // the user's open or save of the file itself
-    fileLeaving = 2,  // the buffer backup as the desktop ends: no message, the desktop tells of a failure
+    fileLeaving = 2,  // the buffer backup as the desktop ends or the editor window goes: no message, the caller tells of a failure
 };
 
 // Loads the file (a missing one gives an empty buffer under its name).

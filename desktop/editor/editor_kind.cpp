@@ -28,7 +28,7 @@ void started(int slot) {
 
 void created(int slot) { editorWindowOpened(slot); }
 
-void deleted(int) { editorWindowDeleted(); }
+int deleted(int) { return editorWindowDeleted(); }
 
 void broughtToFront(int) { editorBroughtToFront(); }
 

@@ -12,12 +12,15 @@ void editorWindowOpened(int slot) {
     restoreBuffer();
 }
 
-void editorWindowDeleted() {
-    backupBuffer();
+int editorWindowDeleted() {
+    // Emptied only once vesk.sak holds it: unsaved text must not go with
+    // the window. Quietly: Remove window tells of the failure.
+    if (!backupBufferBeforeLeaving()) return 0;
     emptyBuffer();
     emptyCopyBuffer();
     // No file is in the editor now: the status line stops naming it.
     refreshEditorStatus();
+    return 1;
 }
 
 // Without a file in the buffer there is nothing to keep, and the state a

@@ -6,8 +6,10 @@
 // last file comes back.
 void editorWindowOpened(int slot);
 // The editor window is being deleted: the buffer is backed up, then
-// emptied; the file and the backup stay for a new editor window.
-void editorWindowDeleted();
+// emptied; the file and the backup stay for a new editor window. 0, with
+// the buffer as it was and no message, when unsaved text could not be
+// backed up (the window must stay); else 1.
+int editorWindowDeleted();
 // Before the desktop ends (exit, shut-down, a launch): the backup. 1, or
 // 0 when unsaved text could not be kept (the desktop must not end).
 int editorBeforeLeaving();

@@ -86,7 +86,10 @@ void releaseInWindow(int column, int row) {
 
 void startKind(int) { startFileManager(); }
 void createdWindow(int) { startFileManager(); }
-void deletedWindow(int) { releaseFileList(); }
+int deletedWindow(int) {
+    releaseFileList();
+    return 1;
+}
 void relayoutWindow(int) { refitViews(fileManagerListRows()); }
 
 }  // namespace

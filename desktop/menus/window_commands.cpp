@@ -104,7 +104,13 @@ void deleteWindow() {
     setTitleLine(formDeleteWindow, 0, "Delete window?  Are you sure?");
     if (runDialog(formDeleteWindow, windowHelpTopic) != 1) return;
     int id = focusedWindow().id;
-    if (kindModule(focusedWindow().kind).deleted) kindModule(focusedWindow().kind).deleted(0);
+    const WindowKindModule& kind = kindModule(focusedWindow().kind);
+    // A kind that cannot keep its work (the editor's unsaved text) keeps
+    // its window, so nothing is lost.
+    if (kind.deleted && !kind.deleted(0)) {
+        showMessage(messageSaveError);
+        return;
+    }
     removeWindow();
     removeEntriesOf(id);
     saveWindows();

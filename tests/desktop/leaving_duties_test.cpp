@@ -1,6 +1,7 @@
-// Exit, shut-down and a launch when a kind cannot keep its work (a duty
-// fails): they stop and say so, and the desktop stays with the work in
-// it; an end by a signal saves what it can and ends anyway.
+// Exit, shut-down, a launch and removing a window when a kind cannot keep
+// its work (a duty fails): they stop and say so, and the desktop stays
+// with the work in it; an end by a signal saves what it can and ends
+// anyway.
 #include "desktop_fixture.h"
 
 #include "console/input.h"
@@ -14,6 +15,7 @@
 #include "desktop/editor/editor_lifecycle.h"
 #include "desktop/editor/text_buffer.h"
 #include "desktop/menus/launch.h"
+#include "desktop/menus/window_commands.h"
 #include "desktop/program/exit.h"
 #include "desktop/program/kind_registry.h"
 #include "platform/pc/pc.h"
@@ -153,6 +155,52 @@ TEST_F(LeavingDuties, TheEditorsDutyFailsWhenItsUnsavedTextCannotBeKept) {
     EXPECT_EQ(Settings->backupModified, 1);
     EXPECT_EQ(fileBytes("vesk.sak"), "text");
     kindModule(kindEditor).deleted(0);  // the next test finds the editor empty
+}
+
+// Removing the editor window while its unsaved text cannot go to
+// vesk.sak (a directory has the name) keeps the window and the text and
+// says so; once there is room, the same removal goes through.
+TEST_F(LeavingDuties, RemovingTheEditorWindowKeepsItWhileItsUnsavedTextCannotBeKept) {
+    registerWindowKinds();
+    ASSERT_EQ(createAccessoryWindow(kindEditor), 0);
+    writeFile("a.txt", "text");
+    ASSERT_EQ(loadFile("C:\\A.TXT", fileReal), 1);
+    Editor.modified = true;
+    ASSERT_EQ(mkdir(hostFile("vesk.sak").c_str(), 0755), 0);
+    deleteWindow();  // the only window is taken without asking; Enter deletes
+    EXPECT_TRUE(showedText(saveError));
+    EXPECT_EQ(findWindowOfKind(kindEditor), 0) << "the window stays in front";
+    EXPECT_TRUE(Editor.loaded);
+    EXPECT_TRUE(Editor.modified);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(textBytes()), static_cast<size_t>(Editor.length)), "text");
+    load();
+    EXPECT_EQ(findWindowOfKind(kindEditor), 0) << "and in vesk.cfg";
+
+    ASSERT_EQ(rmdir(hostFile("vesk.sak").c_str()), 0);  // room again
+    shown.clear();
+    deleteWindow();
+    EXPECT_FALSE(showedText(saveError));
+    EXPECT_EQ(findWindowOfKind(kindEditor), -1);
+    EXPECT_FALSE(Editor.loaded) << "the buffer is emptied";
+    EXPECT_EQ(fileBytes("vesk.sak"), "text") << "once the text is kept";
+    EXPECT_EQ(Settings->backupModified, 1);
+    load();
+    EXPECT_EQ(findWindowOfKind(kindEditor), -1) << "and vesk.cfg has no editor window";
+}
+
+// Without unsaved text there is nothing to keep: the editor window goes
+// at once, also while vesk.sak could not be written.
+TEST_F(LeavingDuties, RemovingTheEditorWindowWithoutUnsavedTextNeedsNoBackup) {
+    registerWindowKinds();
+    ASSERT_EQ(createAccessoryWindow(kindEditor), 0);
+    writeFile("a.txt", "text");
+    ASSERT_EQ(loadFile("C:\\A.TXT", fileReal), 1);
+    ASSERT_EQ(mkdir(hostFile("vesk.sak").c_str(), 0755), 0);
+    deleteWindow();
+    EXPECT_FALSE(showedText(saveError));
+    EXPECT_EQ(findWindowOfKind(kindEditor), -1);
+    EXPECT_FALSE(Editor.loaded);
+    EXPECT_EQ(Settings->backupModified, 0) << "the file itself is the text to restore";
 }
 
 }  // namespace
