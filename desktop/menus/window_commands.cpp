@@ -2,6 +2,7 @@
 
 #include "console/copy_text.h"
 #include "console/dialog.h"
+#include "console/screen.h"
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
@@ -20,6 +21,10 @@ constexpr const char* defaultNames[6] = {"", "Calculator", "Calendar", "DOS Shel
 constexpr int formWindow = 1;
 constexpr int formDeleteWindow = 3;
 constexpr int windowHelpTopic = 26;
+// The file manager draws its panes only in an interior taller than 8 rows,
+// more than half a 24- or 25-line screen gives: a new one gets an interior
+// of 12 rows (five list rows), its frame 4 rows more.
+constexpr int fileManagerNewHeight = 12 + 4;
 
 }  // namespace
 
@@ -40,13 +45,19 @@ int createAccessoryWindow(int kind) {
         w.width = 24;
         w.height = 13;
         break;
-    case kindFileManager:
+    case kindFileManager: {
         w.x = static_cast<int16_t>(w.x / 2);
         w.width = 60;
+        int viewportRows = ScreenRows - 2;
+        int height = w.height < fileManagerNewHeight ? fileManagerNewHeight : w.height;
+        w.height = static_cast<int16_t>(height > viewportRows ? viewportRows : height);
         break;
+    }
     default:
         break;
     }
+    // Now taller, the window may reach below the view.
+    ensureVisible();
     if (kindModule(kind).created) kindModule(kind).created(0);
     saveWindows();
     return 0;

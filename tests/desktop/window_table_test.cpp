@@ -1,9 +1,12 @@
 #include "desktop_fixture.h"
 
 #include "console/screen.h"
+#include "desktop/core/config.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_table.h"
+#include "desktop/filemgr/file_manager_window.h"
+#include "desktop/menus/window_commands.h"
 #include "platform/pc/pc.h"
 
 #include <cstring>
@@ -123,6 +126,49 @@ TEST_F(WindowTableTest, ANewWindowIsScrolledIntoView) {
         }
     }
     ScreenRows = 25;
+}
+
+// A new file manager is tall enough to show its panes (an interior of 12
+// rows, or half the screen where that is more), 60 wide at half the
+// column of its id, and in view, on every screen height and for the
+// first id and the last.
+TEST_F(WindowTableTest, ANewFileManagerShowsItsPanes) {
+    struct Case {
+        int rows, windowsBefore, x, y, height;
+    } cases[] = {
+        {24, 0, 1, 3, 16},   {25, 0, 1, 3, 16},   {43, 0, 1, 3, 21},   {50, 0, 1, 3, 25},
+        {24, 25, 7, 53, 16}, {25, 25, 7, 53, 16}, {43, 25, 7, 98, 21}, {50, 25, 7, 118, 25},
+    };
+    for (const Case& c : cases) {
+        std::memset(WindowTable, 0, sizeof(WindowRecord) * windowSlots);
+        ScreenRows = c.rows;
+        ViewportTop = 0;
+        addWindows(c.windowsBefore);
+        ASSERT_EQ(createAccessoryWindow(kindFileManager), 0);
+        const WindowRecord& w = WindowTable[0];
+        std::string at = std::to_string(c.rows) + " rows, id " + std::to_string(w.id);
+        EXPECT_EQ(w.kind, kindFileManager) << at;
+        EXPECT_EQ(w.x, c.x) << at;
+        EXPECT_EQ(w.y, c.y) << at;
+        EXPECT_EQ(w.width, 60) << at;
+        EXPECT_EQ(w.height, c.height) << at;
+        EXPECT_GE(fileManagerListRows(), 5) << at;
+        EXPECT_GE(w.y, ViewportTop + 1) << at;
+        EXPECT_LE(w.y + w.height - 1, ViewportTop + c.rows - 2) << at << ": in view";
+        EXPECT_LE(w.y + w.height, 148) << at;
+    }
+    ScreenRows = 25;
+}
+
+// The height is for a new window only: one stored smaller keeps its size.
+TEST_F(WindowTableTest, AStoredFileManagerKeepsItsSize) {
+    ASSERT_EQ(createAccessoryWindow(kindFileManager), 0);
+    WindowTable[0].height = 12;
+    saveWindows();
+    std::memset(WindowTable, 0, sizeof(WindowRecord) * windowSlots);
+    load();
+    EXPECT_EQ(WindowTable[0].kind, kindFileManager);
+    EXPECT_EQ(WindowTable[0].height, 12);
 }
 
 TEST_F(WindowTableTest, RestoreBringsAWindowBackOntoTheDesktop) {

@@ -60,6 +60,18 @@ protected:
     std::string screen() { return run.session.screen().dump(); }
 };
 
+// Just made from Add window, neither sized nor zoomed, the window shows
+// its panes: the files of the home directory are listed in it.
+TEST_F(FileManagerE2e, ANewWindowShowsItsFiles) {
+    keys("Alt-l s");
+    ASSERT_TRUE(ok(waitText("File manager")));
+    keys("f");
+    ASSERT_TRUE(ok(waitText("Selected:")));
+    ASSERT_TRUE(ok(waitText("VESK     CFG"))) << screen();
+    int row = run.session.screen().find_row("VESK     CFG");
+    EXPECT_LT(row, run.session.screen().find_row("Selected:")) << "in the file pane, above the status line";
+}
+
 TEST_F(FileManagerE2e, BrowsesAndMarksByKeyAndMouse) {
     make("alpha.txt", "12345");
     make("beta.txt", "123");
