@@ -188,6 +188,29 @@ TEST(DriverSession, FailedWaitsExplainAndShowTheScreen) {
     EXPECT_NE(o.detail.find("\n 0| fixture_tty"), std::string::npos) << o.detail;
 }
 
+TEST(DriverSession, WaitsForTheCursorForTextToGoAndForAValue) {
+    Session s;
+    ASSERT_NO_FATAL_FAILURE(start_fixture(s, fixture_launch()));
+    EXPECT_TRUE(ok(s.wait_cursor(Cursor{15, 30, false})));
+    ASSERT_TRUE(s.key("c"));
+    EXPECT_TRUE(ok(s.wait_cursor(Cursor{15, 30, true})));
+    ASSERT_TRUE(ok(s.wait_text("inputs 1")));
+    ASSERT_TRUE(s.type("z"));
+    EXPECT_TRUE(ok(s.wait_gone("inputs 1")));
+    EXPECT_TRUE(becomes(s, [&] { return trimmed(s.screen().row_text(12)); }, "last z"));
+
+    Outcome cursor = s.wait_cursor(Cursor{0, 0, true}, 100);
+    EXPECT_FALSE(cursor);
+    EXPECT_NE(cursor.detail.find("the cursor is at row 15, column 30, shown\ntimed out after 100 ms waiting for "
+                                 "the cursor at row 0, column 0, shown"),
+              std::string::npos)
+        << cursor.detail;
+    ::testing::AssertionResult value = becomes(s, [&] { return trimmed(s.screen().row_text(12)); }, "last y", 100);
+    EXPECT_FALSE(value);
+    EXPECT_NE(std::string(value.message()).find("wanted \"last y\"\n   got \"last z\""), std::string::npos)
+        << value.message();
+}
+
 struct EnvCase {
     std::vector<std::string> env;
     const char* value_row;

@@ -37,6 +37,23 @@ Outcome Session::wait_row_text(int row, std::string_view needle, int timeout_ms)
         "text \"" + std::string(needle) + "\" on row " + std::to_string(row));
 }
 
+Outcome Session::wait_gone(std::string_view needle, int timeout_ms) {
+    return wait_for([&] { return !screen_->contains(needle); }, timeout_ms,
+                    "text \"" + std::string(needle) + "\" to go");
+}
+
+Outcome Session::wait_cursor(const Cursor& want, int timeout_ms) {
+    Outcome o = wait_for([&] { return screen_->cursor() == want; }, timeout_ms,
+                         "the cursor at row " + std::to_string(want.row) + ", column " + std::to_string(want.col) +
+                             (want.visible ? ", shown" : ", hidden"));
+    if (!o) {
+        Cursor c = screen_->cursor();
+        o.detail = "the cursor is at row " + std::to_string(c.row) + ", column " + std::to_string(c.col) +
+                   (c.visible ? ", shown\n" : ", hidden\n") + o.detail;
+    }
+    return o;
+}
+
 Outcome Session::wait_output(int timeout_ms) {
     return wait_for([&] { return bytes_since_mark() > 0; }, timeout_ms, "output since the mark");
 }
