@@ -33,8 +33,8 @@ protected:
         ASSERT_TRUE(ok(run.waitReady()));
         ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
     }
-    Outcome waitFor(const std::string& text, int ms = 5000) { return run.session.wait_text(text, ms); }
-    Outcome waitGone(const std::string& text, int ms = 5000) {
+    Outcome waitFor(const std::string& text, int ms = vesk::pty::patience_ms) { return run.session.wait_text(text, ms); }
+    Outcome waitGone(const std::string& text, int ms = vesk::pty::patience_ms) {
         return run.session.wait_for([&] { return !run.session.screen().contains(text); }, ms, "no " + text);
     }
     // Layout, Menu entries, Add program; the program picker is declined,
@@ -75,14 +75,14 @@ TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
     ASSERT_NO_FATAL_FAILURE(openEntryForm());
     fillEntryForm("Writer", "C:\\WORK", {"echo written> out.txt", "echo visible text"});
     ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 3000, "Programs")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, vesk::pty::patience_ms, "Programs")));
     int top = viewportTop();
     ASSERT_TRUE(run.session.key("Enter"));  // the new entry is selected
     // The desktop leaves, the command batch runs, the desktop is back.
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/out.txt").find("written") != std::string::npos; }, 5000, "out.txt")));
+        [&] { return readFile(run.home + "/work/out.txt").find("written") != std::string::npos; }, vesk::pty::patience_ms, "out.txt")));
     ASSERT_TRUE(ok(run.waitReady()));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 5000,
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, vesk::pty::patience_ms,
                                         "the same window in front")));
     EXPECT_EQ(viewportTop(), top);
     EXPECT_FALSE(run.session.screen().contains("Create sample configuration?"));
@@ -95,7 +95,7 @@ TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
     // Leaving in return mode: the closing batch takes the interpreter back
     // to where the desktop was started, and everything ends.
     ASSERT_TRUE(run.session.key("F10"));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited);
     EXPECT_EQ(status.code, 0);
     EXPECT_EQ(readFile(run.vesk + "/$zq.bat"), "@echo off\r\nC:\r\ncd C:\\VESK\r\n");
@@ -121,7 +121,7 @@ TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
     run.session.key("Down");
     run.session.key("Enter");
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/arg.txt").find("two") != std::string::npos; }, 5000, "the value")));
+        [&] { return readFile(run.home + "/work/arg.txt").find("two") != std::string::npos; }, vesk::pty::patience_ms, "the value")));
     ASSERT_TRUE(ok(run.waitReady()));
 }
 
@@ -165,24 +165,24 @@ TEST(LaunchingDirectly, ADesktopStartedFromAShellHandsOverToTheInterpreter) {
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
     ASSERT_TRUE(run.session.key("Alt-L"));
-    ASSERT_TRUE(ok(run.session.wait_text("Menu entries", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Menu entries")));
     run.session.type("ma");
-    ASSERT_TRUE(ok(run.session.wait_text("Select a program", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Select a program")));
     run.session.key("Esc");
-    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY")));
     run.session.type("Direct");
     run.session.key("Tab");
     run.session.type("C:\\WORK");
     run.session.key("Tab");
     run.session.type("echo direct> direct.txt");
     run.session.keys("Tab Enter");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("CREATE A MENU ENTRY"); }, 3000, "")));
+    ASSERT_TRUE(ok(run.session.wait_gone("CREATE A MENU ENTRY")));
     run.session.key("Enter");
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/direct.txt").find("direct") != std::string::npos; }, 5000, "ran")));
+        [&] { return readFile(run.home + "/work/direct.txt").find("direct") != std::string::npos; }, vesk::pty::patience_ms, "ran")));
     EXPECT_TRUE(ok(run.waitReady()));
     run.session.key("F10");
-    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+    EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(DesktopStart, TheClockRunsByItself) {
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.waitReady()));
     std::string before = run.row(24).substr(67, 11);
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).substr(67, 11) != before; }, 3000, "a new second")));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).substr(67, 11) != before; }, vesk::pty::patience_ms, "a new second")));
 }
 
 TEST(DesktopStart, AltKeysScrollTheViewport) {
@@ -46,7 +46,7 @@ TEST(DesktopStart, AltKeysScrollTheViewport) {
     for (const Step& s : steps) {
         ASSERT_TRUE(run.session.key(s.key));
         std::string want = " Line = " + std::to_string(s.line) + " ";
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(want, 0) == 0; }, 2000, want))) << s.key;
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(want, 0) == 0; }, vesk::pty::patience_ms, want))) << s.key;
     }
 }
 
@@ -56,7 +56,7 @@ TEST(DesktopStart, F10LeavesTheTerminalAsItWas) {
     ASSERT_TRUE(ok(run.waitReady()));
     EXPECT_TRUE(run.session.screen().alt_screen());
     ASSERT_TRUE(run.session.key("F10"));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited);
     EXPECT_EQ(status.code, 0);
     EXPECT_FALSE(run.session.screen().alt_screen());
@@ -70,7 +70,7 @@ TEST(DesktopStart, KillTermAlsoRestoresTheTerminal) {
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.waitReady()));
     run.session.signal(SIGTERM);
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.signaled);
     EXPECT_EQ(status.signal, SIGTERM);
     EXPECT_FALSE(run.session.screen().alt_screen());
@@ -83,15 +83,15 @@ TEST(DesktopStart, FiftyLinesInATallEnoughTerminal) {
     ASSERT_TRUE(ok(run.startEmpty(50)));
     EXPECT_EQ(run.row(49).rfind(" Line = 1 ", 0), 0u);
     ASSERT_TRUE(run.session.key("Alt-PgDn"));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 26 ", 0) == 0; }, 2000, "half a screen down")));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 26 ", 0) == 0; }, vesk::pty::patience_ms, "half a screen down")));
     ASSERT_TRUE(run.session.key("Alt-End"));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 100 ", 0) == 0; }, 2000, "the bottom")));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 100 ", 0) == 0; }, vesk::pty::patience_ms, "the bottom")));
 }
 
 TEST(DesktopStart, ATooSmallTerminalGetsANoticeUntilItGrows) {
     DesktopRun run;
     ASSERT_EQ(run.start(20, 70), 0);
-    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 24", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 24")));
     run.session.resize(25, 80);
     EXPECT_TRUE(ok(run.waitReady()));
     run.session.resize(30, 100);
@@ -131,7 +131,7 @@ TEST(DesktopSignals, ACrashSignalStillRestoresTheTerminal) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty()));
     run.session.signal(SIGSEGV);
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     // Killed by the signal, or (under a sanitizer) ended by its report.
     EXPECT_TRUE((status.signaled && status.signal == SIGSEGV) || (status.exited && status.code != 0));
     EXPECT_FALSE(run.session.screen().alt_screen());
@@ -144,11 +144,11 @@ TEST(DesktopSignals, AHangUpSavesTheConfiguration) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty()));
     ASSERT_TRUE(run.session.key("Alt-Down"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, 3000, "scrolled")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, vesk::pty::patience_ms, "scrolled")));
     run.session.signal(SIGHUP);
-    EXPECT_TRUE(run.session.wait_exit(5000).signaled);
+    EXPECT_TRUE(run.session.wait_exit(vesk::pty::patience_ms).signaled);
     ASSERT_EQ(run.start(), 0);
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, 3000,
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, vesk::pty::patience_ms,
                                         "the viewport kept across the hang-up")));
 }
 
@@ -156,7 +156,7 @@ TEST(DesktopSignals, StoppedAndContinuedItComesBackWhole) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty()));
     run.session.signal(SIGTSTP);
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, 3000, "the shell's screen")));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, vesk::pty::patience_ms, "the shell's screen")));
     // As a shell does, continue it once it has stopped (it gives the
     // terminal back first, then stops).
     auto stopped = [&] {
@@ -168,10 +168,10 @@ TEST(DesktopSignals, StoppedAndContinuedItComesBackWhole) {
     EXPECT_TRUE(ok(run.session.wait_for(stopped, 3000, "the desktop to stop")));
     run.session.signal(SIGCONT);
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return run.session.screen().alt_screen() && run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000,
+        [&] { return run.session.screen().alt_screen() && run.row(24).rfind(" Line = 1 ", 0) == 0; }, vesk::pty::patience_ms,
         "the desktop again")));
     ASSERT_TRUE(run.session.key("F10"));
-    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+    EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
 }
 
 }  // namespace

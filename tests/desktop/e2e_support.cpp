@@ -68,6 +68,11 @@ vesk::pty::Outcome DesktopRun::waitReady(int timeoutMs) {
         timeoutMs, "the desktop's first frame");
 }
 
+vesk::pty::Outcome DesktopRun::waitRowStarts(int r, const std::string& text, int timeoutMs) {
+    return session.wait_for([&] { return row(r).rfind(text, 0) == 0; }, timeoutMs,
+                            "row " + std::to_string(r) + " to begin with \"" + text + "\"");
+}
+
 PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vector<std::string>& args) {
     int errPipe[2];
     PlainRun result{-1, ""};
@@ -102,10 +107,10 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vect
 }
 
 vesk::pty::Outcome DesktopRun::answerSampleQuestion(bool yes) {
-    vesk::pty::Outcome asked = session.wait_text("Create sample configuration?", 5000);
+    vesk::pty::Outcome asked = session.wait_text("Create sample configuration?");
     if (!asked) return asked;
     session.key(yes ? "Enter" : "Esc");
-    return session.wait_for([this] { return !session.screen().contains("Create sample configuration?"); }, 3000,
+    return session.wait_for([this] { return !session.screen().contains("Create sample configuration?"); }, vesk::pty::patience_ms,
                             "the question to close");
 }
 

@@ -8,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/driver/session.h"
 
 namespace vesk::pty {
+
+inline void PrintTo(const Cursor& c, std::ostream* os) {
+    *os << "row " << c.row << ", column " << c.col << (c.visible ? ", shown" : ", hidden");
+}
 
 inline ::testing::AssertionResult ok(const Outcome& o) {
     if (o.ok) return ::testing::AssertionSuccess();

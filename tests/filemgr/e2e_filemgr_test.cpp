@@ -29,9 +29,9 @@ protected:
         struct stat st;
         return lstat((run.home + "/" + path).c_str(), &st) == 0;
     }
-    Outcome waitText(const std::string& text) { return run.session.wait_text(text, 5000); }
+    Outcome waitText(const std::string& text) { return run.session.wait_text(text); }
     Outcome waitGone(const std::string& text) {
-        return run.session.wait_for([&] { return !run.session.screen().contains(text); }, 5000, "no " + text);
+        return run.session.wait_gone(text);
     }
     void keys(const char* names) { ASSERT_TRUE(run.session.keys(names)); }
     // The window made from the Layout menu, zoomed, listing C:\DATA with
@@ -46,10 +46,10 @@ protected:
         // holds files, else the directory pane.
         ASSERT_TRUE(ok(run.session.wait_for(
             [&] { return run.session.screen().contains("Attrib  Copy") || run.session.screen().contains("Copydir"); },
-            5000, "the command bar")));
+            vesk::pty::patience_ms, "the command bar")));
         if (run.session.screen().contains("Attrib  Copy")) keys("Left");
         keys("Backspace");
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\ ") != std::string::npos; }, 5000,
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\ ") != std::string::npos; }, vesk::pty::patience_ms,
                                             "the root listed")));
         keys("d Enter");
         ASSERT_TRUE(ok(waitText("C:\\DATA")));
@@ -86,7 +86,7 @@ TEST_F(FileManagerE2e, BrowsesAndMarksByKeyAndMouse) {
     keys("s Enter");
     ASSERT_TRUE(ok(waitText("C:\\DATA\\SUB")));
     keys("Backspace");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\DATA ") != std::string::npos; }, 5000,
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\DATA ") != std::string::npos; }, vesk::pty::patience_ms,
                                         "the parent listed")));
 }
 
@@ -111,7 +111,7 @@ TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
     ASSERT_TRUE(ok(waitText("Copy TWO.TXT to C:\\DATA\\DEST?")));
     keys("Enter");
     ASSERT_TRUE(ok(waitGone("Copy TWO.TXT")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return exists("data/dest/two.txt"); }, 5000, "the copies")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return exists("data/dest/two.txt"); }, vesk::pty::patience_ms, "the copies")));
     EXPECT_TRUE(exists("data/dest/one.txt"));
 
     // Verify off in the File menu, then Delete files goes without a question.
@@ -120,7 +120,7 @@ TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
     keys("t");
     ASSERT_TRUE(ok(waitGone("Turn off")));
     keys("Alt-s Alt-d");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !exists("data/one.txt") && !exists("data/two.txt"); }, 5000,
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !exists("data/one.txt") && !exists("data/two.txt"); }, vesk::pty::patience_ms,
                                         "the files deleted")));
     EXPECT_TRUE(exists("data/dest/one.txt"));
 }
@@ -137,8 +137,7 @@ TEST_F(FileManagerE2e, AttributesAndMessages) {
         [&] {
             struct stat st;
             return stat((data + "/readme.txt").c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
-        },
-        5000, "read-only on the host")));
+        }, vesk::pty::patience_ms, "read-only on the host")));
     ASSERT_TRUE(ok(waitText("a  r")));
     // Not a program: rUn says so.
     keys("Alt-u");

@@ -46,21 +46,21 @@ protected:
         ASSERT_TRUE(ok(waitTitle("DOS Shell")));
     }
     Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; }, 3000,
-                                    "the focused window " + title);
+        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
+                                    vesk::pty::patience_ms, "the focused window " + title);
     }
     void focus(char letter, const std::string& title) {
         ASSERT_TRUE(run.session.key("F5"));
-        ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?", 3000)));
+        ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?")));
         run.session.type(std::string(1, letter));
         ASSERT_TRUE(run.session.key("Enter"));
         ASSERT_TRUE(ok(waitTitle(title)));
         ASSERT_TRUE(ok(gone("Switch window focus to?")));
     }
     Outcome gone(const std::string& text) {
-        return run.session.wait_for([&] { return !run.session.screen().contains(text); }, 3000, "no more " + text);
+        return run.session.wait_gone(text);
     }
-    Outcome shown(const std::string& text) { return run.session.wait_text(text, 3000); }
+    Outcome shown(const std::string& text) { return run.session.wait_text(text); }
     // The lines of the open topic list, as far as they are on view.
     std::vector<std::string> listLines() {
         std::vector<std::string> lines;
@@ -79,7 +79,7 @@ protected:
         }
         return lines;
     }
-    std::string statusLine() { return run.row(run.rows() - 1); }
+    Outcome statusShows(const std::string& text) { return run.session.wait_row_text(run.rows() - 1, text); }
     int listColumn = -1;
 };
 
@@ -87,7 +87,7 @@ TEST_F(HelpDesktop, WithoutWindowsF1OffersTheGeneralTopics) {
     ASSERT_TRUE(ok(run.startEmpty(50)));
     ASSERT_TRUE(run.session.key("F1"));
     ASSERT_TRUE(ok(shown("Select help topic")));
-    EXPECT_EQ(listLines(), generalTitles) << run.session.screen().dump();
+    EXPECT_TRUE(becomes(run.session, [&] { return listLines(); }, generalTitles));
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("Select help topic")));
 }
@@ -122,7 +122,7 @@ TEST_F(HelpDesktop, F1OffersTheTopicsOfTheFocusedWindowAfterTheGeneralOnes) {
         ASSERT_TRUE(ok(shown("Select help topic")));
         std::vector<std::string> want = generalTitles;
         want.insert(want.end(), c.topics.begin(), c.topics.end());
-        EXPECT_EQ(listLines(), want) << c.title << "\n" << run.session.screen().dump();
+        EXPECT_TRUE(becomes(run.session, [&] { return listLines(); }, want)) << c.title;
         ASSERT_TRUE(run.session.key("Esc"));
         ASSERT_TRUE(ok(gone("Select help topic")));
     }
@@ -136,8 +136,8 @@ TEST_F(HelpDesktop, AChosenTopicShowsUntilEscAndAnyOtherKeyBringsTheListBack) {
     for (int i = 0; i < 24; i++) ASSERT_TRUE(run.session.key("Down"));
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(shown("DIR [path] [/W] [/P]")));
-    EXPECT_NE(statusLine().find("DIR: list a directory"), std::string::npos) << "the title on the status line";
-    EXPECT_FALSE(run.session.screen().contains("Select help topic"));
+    EXPECT_TRUE(ok(statusShows("DIR: list a directory"))) << "the title on the status line";
+    EXPECT_TRUE(ok(gone("Select help topic")));
     ASSERT_TRUE(run.session.key("Space"));
     ASSERT_TRUE(ok(shown("Select help topic")));
     ASSERT_TRUE(ok(gone("DIR [path] [/W] [/P]")));
@@ -145,9 +145,8 @@ TEST_F(HelpDesktop, AChosenTopicShowsUntilEscAndAnyOtherKeyBringsTheListBack) {
     ASSERT_TRUE(ok(shown("Vesk Desktop shows overlapping windows")));
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("Vesk Desktop shows overlapping windows")));
+    ASSERT_TRUE(ok(statusShows("Line = "))) << "the status line back";
     EXPECT_FALSE(run.session.screen().contains("Select help topic")) << "Esc ends help";
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return statusLine().find("Line = ") != std::string::npos; }, 3000,
-                                        "the status line back")));
 }
 
 TEST_F(HelpDesktop, TheIndexListsEveryTopicAndShowsTheOneChosen) {
@@ -156,16 +155,22 @@ TEST_F(HelpDesktop, TheIndexListsEveryTopicAndShowsTheOneChosen) {
     ASSERT_TRUE(ok(shown("Index")));
     ASSERT_TRUE(run.session.type("i"));
     ASSERT_TRUE(ok(shown("Select help topic")));
-    std::vector<std::string> first = listLines();
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first[0], "Using Vesk Desktop");
-    EXPECT_EQ(first[13], "The File menu") << "every topic, not only the focused window's";
+    // The 1st and the 14th line, once the list shows that many.
+    auto firstAndFourteenth = [&] {
+        std::vector<std::string> lines = listLines();
+        if (lines.size() > 14) lines.erase(lines.begin() + 14, lines.end());
+        if (lines.size() == 14) lines.erase(lines.begin() + 1, lines.begin() + 13);
+        return lines;
+    };
+    EXPECT_TRUE(becomes(run.session, firstAndFourteenth,
+                        std::vector<std::string>{"Using Vesk Desktop", "The File menu"}))
+        << "every topic, not only the focused window's";
     ASSERT_TRUE(run.session.key("End"));
     ASSERT_TRUE(ok(run.session.wait_for([&] { return !listLines().empty() && listLines().back() == "The calendar"; },
-                                        3000, "the last topic")));
+                                        vesk::pty::patience_ms, "the last topic")));
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(shown("The calendar shows one month")));
-    EXPECT_NE(statusLine().find("The calendar"), std::string::npos);
+    EXPECT_TRUE(ok(statusShows("The calendar")));
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("The calendar shows one month")));
 }
@@ -176,10 +181,10 @@ TEST_F(HelpDesktop, DialogsAndMenusShowTheirOwnTopic) {
     ASSERT_TRUE(ok(shown("DESKTOP OPTIONS")));
     ASSERT_TRUE(run.session.key("F1"));
     ASSERT_TRUE(ok(shown("Layout, Configuration opens DESKTOP OPTIONS")));
-    EXPECT_NE(statusLine().find("Desktop options"), std::string::npos);
+    EXPECT_TRUE(ok(statusShows("Desktop options")));
     ASSERT_TRUE(run.session.key("Space"));
     ASSERT_TRUE(ok(gone("Layout, Configuration opens DESKTOP OPTIONS")));
-    EXPECT_TRUE(run.session.screen().contains("DESKTOP OPTIONS")) << "back in the dialog";
+    EXPECT_TRUE(ok(shown("DESKTOP OPTIONS"))) << "back in the dialog";
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("DESKTOP OPTIONS")));
 
@@ -189,7 +194,7 @@ TEST_F(HelpDesktop, DialogsAndMenusShowTheirOwnTopic) {
     ASSERT_TRUE(ok(shown("The File menu (Alt-F) holds the commands")));
     ASSERT_TRUE(run.session.key("Space"));
     ASSERT_TRUE(ok(gone("The File menu (Alt-F) holds the commands")));
-    EXPECT_TRUE(run.session.screen().contains("shutdoWn")) << "the menu stays open";
+    EXPECT_TRUE(ok(shown("shutdoWn"))) << "the menu stays open";
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("shutdoWn")));
 }

@@ -39,7 +39,7 @@ TEST(InstallEndToEnd, EverythingFromOneDisketteThenZqAutoexecAndWindows) {
     InstallRun run;
     run.insertDiskette(0);
     ASSERT_EQ(run.start(), 0) << run.session.error();
-    ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running")));
     // The installer's own screen: the title on the top row, the fill.
     EXPECT_EQ(run.session.screen().text(0, 25, 21), "Vesk 1.0 Installation");
     EXPECT_EQ(run.session.screen().cell(0, 0).bg.index, 7);
@@ -114,13 +114,13 @@ TEST(InstallEndToEnd, ThreeSmallDiskettesAreAskedForInTurn) {
     run.insertDiskette(1);
     ASSERT_EQ(run.start({}, ",size=360K"), 0);
     ASSERT_TRUE(ok(run.answerQuestions("C:\\VESK", false, "Esc")));
-    ASSERT_TRUE(ok(run.session.wait_text("Please insert disk number 2, ESC to abort", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Please insert disk number 2, ESC to abort")));
     // Diskette 1's files are there already.
     EXPECT_EQ(InstallRun::read(run.c + "/vesk/wvsetup.inf"), "[Apps]\r\n");
     EXPECT_FALSE(InstallRun::exists(run.c + "/vesk/wvesk.exe"));
     // A key without the diskette asks again.
     run.session.key("Enter");
-    ASSERT_TRUE(ok(run.session.wait_text("Please insert disk number 2, ESC to abort", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Please insert disk number 2, ESC to abort")));
     run.insertDiskette(2);
     run.session.key("Enter");
     ASSERT_TRUE(ok(run.answer("Please insert disk number 3, ESC to abort", "")));
@@ -266,7 +266,7 @@ TEST(InstallEndToEnd, ThePathListOffersPathsDirectoriesOrNothing) {
         ASSERT_EQ(run.start({k.path}), 0) << k.what;
         ASSERT_TRUE(ok(run.answerQuestions("C:\\VESK", false, ""))) << k.what;
         if (k.shown != nullptr) {
-            ASSERT_TRUE(ok(run.session.wait_text("Copy zq.bat to which dir?", 5000))) << k.what;
+            ASSERT_TRUE(ok(run.session.wait_text("Copy zq.bat to which dir?"))) << k.what;
             EXPECT_TRUE(run.session.screen().contains(k.shown)) << k.what;
             run.session.keys(k.listKeys);
         }
@@ -324,7 +324,7 @@ TEST(InstallEndToEnd, AMonochromeScreenGetsTheMonochromeScheme) {
     InstallRun run;
     run.insertDiskette(0);
     ASSERT_EQ(run.start({"VESK_ADAPTER=mono"}), 0);
-    ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running")));
     EXPECT_EQ(run.session.screen().cell(3, 3).ch, 0x2591u);
     EXPECT_EQ(run.session.screen().text(0, 25, 21), "Vesk 1.0 Installation");
     run.session.key("Esc");

@@ -137,7 +137,7 @@ int InstallRun::start(const std::vector<std::string>& settings, const std::strin
 }
 
 vesk::pty::Outcome InstallRun::answer(const std::string& waitFor, const std::string& keys) {
-    vesk::pty::Outcome shown = session.wait_text(waitFor, 5000);
+    vesk::pty::Outcome shown = session.wait_text(waitFor);
     if (!shown) return shown;
     if (!keys.empty() && !session.keys(keys)) return vesk::pty::Outcome{false, "cannot send " + keys};
     return shown;
@@ -147,7 +147,7 @@ vesk::pty::Outcome InstallRun::answerQuestions(const std::string& directory, boo
                                                const std::string& listKeys) {
     vesk::pty::Outcome o = answer("Select YES if you are NOT running", "Enter");
     if (!o) return o;
-    o = session.wait_text("Specify directory to install Vesk", 5000);
+    o = session.wait_text("Specify directory to install Vesk");
     if (!o) return o;
     if (directory != "C:\\VESK") {
         // The field holds C:\VESK with the cursor at its start.

@@ -35,7 +35,7 @@ protected:
         int before = runs();
         int starts = desktopStarts();
         ASSERT_TRUE(run.session.key("Enter"));
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() > before; }, 5000, "the command to run")));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() > before; }, vesk::pty::patience_ms, "the command to run")));
         ASSERT_TRUE(ok(waitDesktopStarts(starts + 1)));
     }
     // Answers one "Enter value" form of an argument that has no values.
@@ -178,7 +178,7 @@ TEST_F(FullDisk, NeverLeavesTheCycleBrokenNorStartsAnything) {
     // and nothing runs again.
     ASSERT_TRUE(run.session.key("F10"));
     ASSERT_TRUE(ok(waitFor("could not write $zq.bat")));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited) << vesk::pty::describe(status);
     EXPECT_EQ(runs(), 1);
     EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch);

@@ -148,7 +148,7 @@ TEST_P(HostilePickers, EveryLetterGetsTheFileAndRunsNothing) {
                                           bare,         "x" + dosName + "x", bare,        "x" + dosName + "x",
                                           bare,         "x" + dosName + "x"};
         for (const std::string& w : words) expected += "[" + w + "]\n";
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return readFile(log).size() >= expected.size(); }, 8000,
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return readFile(log).size() >= expected.size(); }, vesk::pty::patience_ms,
                                             "the program's arguments")));
         ASSERT_TRUE(ok(waitDesktopStarts(++starts)));
         EXPECT_EQ(readFile(log), expected);

@@ -37,8 +37,8 @@ protected:
         ASSERT_EQ(run.startProgram(VCOM_BINARY, {"zq.bat"}, env, run.vesk), 0) << run.session.error();
         ASSERT_TRUE(ok(run.waitReady()));
     }
-    Outcome waitFor(const std::string& text, int ms = 5000) { return run.session.wait_text(text, ms); }
-    Outcome waitRow(int row, const std::string& text, int ms = 5000) { return run.session.wait_row_text(row, text, ms); }
+    Outcome waitFor(const std::string& text, int ms = vesk::pty::patience_ms) { return run.session.wait_text(text, ms); }
+    Outcome waitRow(int row, const std::string& text, int ms = vesk::pty::patience_ms) { return run.session.wait_row_text(row, text, ms); }
     // Types a command and Enter, then waits for the text it must show.
     Outcome command(const std::string& line, const std::string& shows) {
         run.session.type(line);
@@ -64,7 +64,7 @@ TEST_F(ShellWindowRun, TypedCommandsPrintIntoTheWindow) {
     run.session.type("pwd");
     run.session.key("Enter");
     ASSERT_TRUE(ok(waitFor("C:\\WORK> pwd")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\WORK> ") > 2; }, 3000, "the prompt")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\WORK> ") > 2; }, vesk::pty::patience_ms, "the prompt")));
     int row = promptRow("C:\\WORK> ");
     ASSERT_GT(row, 2);
     EXPECT_EQ(run.row(row - 1).substr(0, 7), "C:\\WORK");
@@ -82,7 +82,7 @@ TEST_F(ShellWindowRun, MorePagesAndCtrlCStopsIt) {
     ASSERT_TRUE(ok(waitFor("line 44")));
     EXPECT_FALSE(shows("line 45"));
     run.session.key("C-c");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\VESK> ") == run.rows() - 2; }, 5000,
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\VESK> ") == run.rows() - 2; }, vesk::pty::patience_ms,
                                         "the prompt on the last text row")));
     EXPECT_FALSE(shows("line 45"));
 }
@@ -94,12 +94,11 @@ TEST_F(ShellWindowRun, TheHistoryComesBackWithUpAndF3) {
     run.session.key("Up");
     ASSERT_TRUE(ok(waitRow(promptRow("C:\\VESK> "), "C:\\VESK> ver")));
     run.session.key("Esc");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(promptRow("C:\\VESK> ")) == "C:\\VESK> " + std::string(71, ' '); },
-                                        3000, "an empty line")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(promptRow("C:\\VESK> ")) == "C:\\VESK> " + std::string(71, ' '); }, vesk::pty::patience_ms, "an empty line")));
     run.session.key("F3");
     ASSERT_TRUE(ok(waitFor("Select command to run")));
     run.session.key("Enter");  // the newest: echo second
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !shows("Select command to run"); }, 3000, "the list to close")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !shows("Select command to run"); }, vesk::pty::patience_ms, "the list to close")));
     int row = promptRow("C:\\VESK> ");
     EXPECT_EQ(run.row(row - 1).substr(0, 7), "SECOND ");
     EXPECT_EQ(run.row(row - 2).substr(0, 20), "C:\\VESK> echo second");
@@ -113,7 +112,7 @@ TEST_F(ShellWindowRun, AnExternalCommandsOutputComesBackIntoTheWindow) {
     run.session.key("Enter");
     // The desktop leaves, the interpreter runs ls, the desktop is back with
     // what ls printed in the shell window.
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return shows("marker.txt") && shows("Help"); }, 8000, "ls output")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return shows("marker.txt") && shows("Help"); }, vesk::pty::patience_ms, "ls output")));
     ASSERT_TRUE(ok(run.waitReady()));
     int row = promptRow("C:\\WORK> ");
     ASSERT_GT(row, 0) << "the prompt follows the output";
@@ -128,15 +127,14 @@ TEST_F(ShellWindowRun, AnExternalCommandsOutputComesBackIntoTheWindow) {
             int r = promptRow("C:\\WORK> ");
             return r > 2 && run.row(r - 1).find("marker.txt") != std::string::npos &&
                    run.row(r - 2).rfind("C:\\WORK> ls", 0) == 0 && shows("Help");
-        },
-        8000, "the second ls after the first")));
+        }, vesk::pty::patience_ms, "the second ls after the first")));
     EXPECT_TRUE(shows("BETWEEN ")) << "the earlier text is still there";
 }
 
 TEST_F(ShellWindowRun, TheHistoryAndThePromptPersistAcrossRestarts) {
     ASSERT_TRUE(ok(command("echo remembered", "REMEMBERED ")));
     run.session.key("F10");
-    ASSERT_TRUE(run.session.wait_exit(5000).exited);
+    ASSERT_TRUE(run.session.wait_exit(vesk::pty::patience_ms).exited);
     ASSERT_NO_FATAL_FAILURE(startThroughZq({"PROMPT=$n$g"}));
     ASSERT_TRUE(ok(waitFor("C>")));
     run.session.key("Up");
@@ -160,11 +158,10 @@ TEST_F(ShellWindowRun, DraggingTheMouseScrollsBackAndAClickRunsTheHistory) {
     run.session.mouse(MouseAction::drag, 20, 11);
     run.session.mouse(MouseAction::drag, 20, 12);
     run.session.mouse(MouseAction::drag, 20, 13);
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("Shell buffer at line") != std::string::npos; },
-                                        3000, "the buffer line on the status line")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("Shell buffer at line") != std::string::npos; }, vesk::pty::patience_ms, "the buffer line on the status line")));
     run.session.mouse(MouseAction::release, 20, 13);
     ASSERT_TRUE(ok(waitFor("line 10 ")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("Line = ") != std::string::npos; }, 3000,
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("Line = ") != std::string::npos; }, vesk::pty::patience_ms,
                                         "the status line back")));
     // A click without moving offers the history.
     run.session.click(20, 10);
