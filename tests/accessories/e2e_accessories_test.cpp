@@ -18,8 +18,8 @@ protected:
     DesktopRun run;
     void SetUp() override { ASSERT_TRUE(ok(run.startEmpty())); }
     Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; }, vesk::pty::patience_ms,
-                                    "the focused window " + title);
+        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
+                                    vesk::pty::patience_ms, "the focused window " + title);
     }
     // Layout, Setup windows opens the Add window list at once on an empty
     // desktop; the letter picks the kind.
@@ -114,7 +114,7 @@ TEST_F(Accessories, TheCalendarByKeyboardMenuAndMouse) {
     addWindow("c", "Calendar");
     const int titleColumn = clientColumn + 7;
     ASSERT_TRUE(ok(waitAt(clientRow, titleColumn, monthTitle(0, 0))));
-    EXPECT_EQ(at(clientRow + 2, clientColumn, 20), " S  M  T  W  T  F  S");
+    EXPECT_TRUE(ok(waitAt(clientRow + 2, clientColumn, " S  M  T  W  T  F  S")));
     struct Step {
         const char* keys;
         int months, years;
@@ -138,7 +138,7 @@ TEST_F(Accessories, TheCalendarByKeyboardMenuAndMouse) {
     ASSERT_GT(row, 0);
     ASSERT_TRUE(run.session.click(8, row));
     ASSERT_TRUE(ok(waitAt(clientRow, titleColumn, monthTitle(0, 0))));
-    EXPECT_FALSE(run.session.screen().contains("Previous Year")) << "the menu closed";
+    EXPECT_TRUE(ok(run.session.wait_gone("Previous Year"))) << "the menu closed";
 }
 
 }  // namespace

@@ -15,17 +15,16 @@ class LockedDesktop : public testing::Test {
 protected:
     DesktopRun run;
     Outcome shown(const std::string& text) { return run.session.wait_text(text); }
-    Outcome gone(const std::string& text) {
-        return run.session.wait_gone(text);
-    }
+    Outcome gone(const std::string& text) { return run.session.wait_gone(text); }
     Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; }, vesk::pty::patience_ms,
-                                    "the focused window " + title);
+        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
+                                    vesk::pty::patience_ms, "the focused window " + title);
     }
     std::string status() { return run.row(run.rows() - 1); }
     bool locked() { return status().find("Locked, ") != std::string::npos; }
     Outcome waitLocked(bool want) {
-        return run.session.wait_for([&] { return locked() == want; }, vesk::pty::patience_ms, want ? "locked" : "unlocked");
+        return run.session.wait_for([&] { return locked() == want; }, vesk::pty::patience_ms,
+                                    want ? "locked" : "unlocked");
     }
     // Types a password into the open password dialog and confirms it.
     void answer(const std::string& prompt, const std::string& password) {
@@ -82,11 +81,11 @@ TEST_F(LockedDesktop, ALockedCalculatorOpensOnlyWithAllElevenCharacters) {
     ASSERT_TRUE(run.session.key("Enter"));
     answer("Enter password:", "abcdefghijk");
     ASSERT_TRUE(ok(shown("\xe2\x88\x9a"))) << "restored";
-    EXPECT_TRUE(locked()) << "the desktop stays locked";
+    EXPECT_TRUE(ok(waitLocked(true))) << "the desktop stays locked";
     // While locked, the Layout menu offers only these two.
     ASSERT_TRUE(run.session.key("Alt-L"));
     ASSERT_TRUE(ok(shown("Unlock screen  F8")));
-    EXPECT_TRUE(run.session.screen().contains("Design screen"));
+    EXPECT_TRUE(ok(shown("Design screen")));
     EXPECT_FALSE(run.session.screen().contains("Setup windows"));
     EXPECT_FALSE(run.session.screen().contains("Password"));
     ASSERT_TRUE(run.session.type("u"));
