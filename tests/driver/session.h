@@ -85,6 +85,10 @@ public:
     bool send(std::string_view bytes);
     bool key(std::string_view name);   // see keys.h for names
     bool keys(std::string_view names);  // space-separated names, e.g. "F10 Down Enter"
+    // The same in one write, as a quick typist's keys come: the program
+    // finds them all waiting when it reads the first (one write each
+    // leaves the order in which it reads them to the scheduler).
+    bool keys_together(std::string_view names);
     bool type(std::string_view text);  // '\n' goes as CR
     // Mouse at 0-based column/row. Sent whether or not the program enabled
     // mouse reporting (screen().mouse_mode() tells if it did).

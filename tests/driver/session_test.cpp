@@ -90,7 +90,7 @@ TEST(DriverSession, KeysArriveAsXtermSequences) {
         ASSERT_TRUE(s.key(c.key)) << s.error();
         ++inputs;
         EXPECT_TRUE(ok(wait_row_is(s, 15, "inputs " + std::to_string(inputs)))) << c.key;
-        EXPECT_EQ(trimmed(s.screen().row_text(12)), std::string("last ") + c.shown) << c.key;
+        EXPECT_TRUE(ok(wait_row_is(s, 12, std::string("last ") + c.shown))) << c.key;
     }
     ASSERT_TRUE(s.type("dir\n"));
     EXPECT_TRUE(ok(wait_row_is(s, 12, "last dir^M")));
@@ -98,7 +98,7 @@ TEST(DriverSession, KeysArriveAsXtermSequences) {
     // Once the program asks for application cursor keys, a terminal's
     // unmodified cursor keys change form.
     ASSERT_TRUE(s.key("a"));
-    ASSERT_TRUE(ok(s.wait_text("appkeys", 5000)));
+    ASSERT_TRUE(ok(s.wait_text("appkeys")));
     const SentCase app[] = {{"Up", "\\eOA"}, {"Home", "\\eOH"}, {"C-Up", "\\e[1;5A"}};
     for (const SentCase& c : app) {
         ASSERT_TRUE(s.key(c.key));
@@ -106,6 +106,10 @@ TEST(DriverSession, KeysArriveAsXtermSequences) {
     }
     ASSERT_TRUE(s.keys("F2"));
     EXPECT_TRUE(ok(wait_row_is(s, 12, "last \\eOQ")));
+    // Together they come in one read.
+    ASSERT_TRUE(s.keys_together("F3 Up C-c"));
+    EXPECT_TRUE(ok(wait_row_is(s, 12, "last \\eOR\\eOA^C")));
+    EXPECT_FALSE(s.keys_together("F2 NoSuchKey"));
     EXPECT_FALSE(s.keys("F2 NoSuchKey"));
     EXPECT_FALSE(s.key("NoSuchKey"));
     EXPECT_NE(s.error().find("NoSuchKey"), std::string::npos);

@@ -66,9 +66,9 @@ TEST_F(FileManagerE2e, BrowsesAndMarksByKeyAndMouse) {
     make("Long Name Here.text", "1");
     mkdir((data + "/sub").c_str(), 0755);
     openOnData();
-    EXPECT_TRUE(run.session.screen().contains("ALPHA    TXT         5")) << screen();
-    EXPECT_TRUE(run.session.screen().contains("LONGNA~1 TEX")) << screen();
-    EXPECT_TRUE(run.session.screen().contains("Selected: 0 file(s) from 3    Size: 0 bytes out of 9")) << screen();
+    EXPECT_TRUE(ok(waitText("ALPHA    TXT         5")));
+    EXPECT_TRUE(ok(waitText("LONGNA~1 TEX")));
+    EXPECT_TRUE(ok(waitText("Selected: 0 file(s) from 3    Size: 0 bytes out of 9")));
     keys("Space");
     ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 3    Size: 5 bytes out of 9")));
     // A click on the next file's row (client row 2 is screen row 3 when zoomed) marks it too.
@@ -86,8 +86,7 @@ TEST_F(FileManagerE2e, BrowsesAndMarksByKeyAndMouse) {
     keys("s Enter");
     ASSERT_TRUE(ok(waitText("C:\\DATA\\SUB")));
     keys("Backspace");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\DATA ") != std::string::npos; }, vesk::pty::patience_ms,
-                                        "the parent listed")));
+    ASSERT_TRUE(ok(run.session.wait_row_text(1, "C:\\DATA "))) << "the parent listed";
 }
 
 TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
@@ -106,12 +105,14 @@ TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
     ASSERT_TRUE(ok(waitText("C:\\DATA\\DEST\\")));
     keys("Tab Enter");
     ASSERT_TRUE(ok(waitText("Copy ONE.TXT to C:\\DATA\\DEST?")));
-    EXPECT_TRUE(run.session.screen().contains(" Copy ") && run.session.screen().contains(" NoAsk "));
+    EXPECT_TRUE(ok(waitText(" Copy ")));
+    EXPECT_TRUE(ok(waitText(" NoAsk ")));
     keys("Enter");
     ASSERT_TRUE(ok(waitText("Copy TWO.TXT to C:\\DATA\\DEST?")));
     keys("Enter");
     ASSERT_TRUE(ok(waitGone("Copy TWO.TXT")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return exists("data/dest/two.txt"); }, vesk::pty::patience_ms, "the copies")));
+    ASSERT_TRUE(
+        ok(run.session.wait_for([&] { return exists("data/dest/two.txt"); }, vesk::pty::patience_ms, "the copies")));
     EXPECT_TRUE(exists("data/dest/one.txt"));
 
     // Verify off in the File menu, then Delete files goes without a question.
@@ -120,8 +121,8 @@ TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
     keys("t");
     ASSERT_TRUE(ok(waitGone("Turn off")));
     keys("Alt-s Alt-d");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !exists("data/one.txt") && !exists("data/two.txt"); }, vesk::pty::patience_ms,
-                                        "the files deleted")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !exists("data/one.txt") && !exists("data/two.txt"); },
+                                        vesk::pty::patience_ms, "the files deleted")));
     EXPECT_TRUE(exists("data/dest/one.txt"));
 }
 
@@ -130,14 +131,16 @@ TEST_F(FileManagerE2e, AttributesAndMessages) {
     openOnData();
     keys("Alt-a");
     ASSERT_TRUE(ok(waitText("Change attribute of README.TXT")));
-    EXPECT_TRUE(run.session.screen().contains("Readonly") && run.session.screen().contains("Archive"));
+    EXPECT_TRUE(ok(waitText("Readonly")));
+    EXPECT_TRUE(ok(waitText("Archive")));
     keys("Space Tab Tab Tab Enter");  // Readonly on, then Change
     ASSERT_TRUE(ok(waitGone("Change attribute")));
     ASSERT_TRUE(ok(run.session.wait_for(
         [&] {
             struct stat st;
             return stat((data + "/readme.txt").c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
-        }, vesk::pty::patience_ms, "read-only on the host")));
+        },
+        vesk::pty::patience_ms, "read-only on the host")));
     ASSERT_TRUE(ok(waitText("a  r")));
     // Not a program: rUn says so.
     keys("Alt-u");
@@ -153,7 +156,7 @@ TEST_F(FileManagerE2e, UsageAndAnAbortedCopyDir) {
     ASSERT_TRUE(ok(waitText("Copydir")));
     keys("Alt-u");
     ASSERT_TRUE(ok(waitText("Files                400"))) << screen();
-    EXPECT_TRUE(run.session.screen().contains("Size               40000"));
+    EXPECT_TRUE(ok(waitText("Size               40000")));
     keys("Enter");
     ASSERT_TRUE(ok(waitGone("Size (K)")));
     // Copy dir of TREE into DATA\COPY, with Ctrl-C (an abort key) right
@@ -167,12 +170,17 @@ TEST_F(FileManagerE2e, UsageAndAnAbortedCopyDir) {
     ASSERT_TRUE(ok(waitText("C:\\DATA\\")));
     keys("c");
     ASSERT_TRUE(ok(waitText("C:\\DATA\\COPY\\")));
-    keys("Tab Enter C-c");
-    ASSERT_TRUE(ok(waitText("Selected:")));
-    ASSERT_TRUE(ok(run.session.wait_quiet(300, 5000)));
+    // The Ctrl-C is read with the Enter, so the walk finds it waiting.
+    ASSERT_TRUE(run.session.keys_together("Tab Enter C-c"));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return exists("data/copy/tree"); }, vesk::pty::patience_ms,
+                                        "the walk to begin")));
+    // A walk takes no other keys: the File menu opening shows it is over.
+    keys("Alt-f");
+    ASSERT_TRUE(ok(waitText("Sort by")));
+    keys("Esc");
+    ASSERT_TRUE(ok(waitGone("Sort by")));
     int copied = 0;
     for (int i = 0; i < 400; i++) copied += exists("data/copy/tree/f" + std::to_string(1000 + i) + ".txt") ? 1 : 0;
-    EXPECT_TRUE(exists("data/copy/tree")) << "the walk began";
     EXPECT_LT(copied, 400) << "Ctrl-C stopped it between two steps";
 }
 
