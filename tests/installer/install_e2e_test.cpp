@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+using vesk::pty::becomes;
 using vesk::pty::ok;
 
 namespace {
@@ -41,13 +42,14 @@ TEST(InstallEndToEnd, EverythingFromOneDisketteThenZqAutoexecAndWindows) {
     ASSERT_EQ(run.start(), 0) << run.session.error();
     ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running")));
     // The installer's own screen: the title on the top row, the fill.
-    EXPECT_EQ(run.session.screen().text(0, 25, 21), "Vesk 1.0 Installation");
-    EXPECT_EQ(run.session.screen().cell(0, 0).bg.index, 7);
-    EXPECT_EQ(run.session.screen().cell(0, 25).fg.index, 4);
-    EXPECT_EQ(run.session.screen().cell(3, 3).ch, 0x2592u);
-    EXPECT_EQ(run.session.screen().cell(3, 3).fg.index, 6);
-    EXPECT_NE(run.session.screen().row_text(11).find("Install from within Windows"), std::string::npos);
-    EXPECT_NE(run.session.screen().row_text(13).find("Yes       No       Abort"), std::string::npos);
+    vesk::pty::Session& s = run.session;
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().text(0, 25, 21); }, "Vesk 1.0 Installation"));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(0, 0).bg.index; }, 7));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(0, 25).fg.index; }, 4));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(3, 3).ch; }, U'\u2592'));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(3, 3).fg.index; }, 6));
+    EXPECT_TRUE(ok(s.wait_row_text(11, "Install from within Windows")));
+    EXPECT_TRUE(ok(s.wait_row_text(13, "Yes       No       Abort")));
     ASSERT_TRUE(ok(run.answerQuestions("C:\\VESK", true, "Enter")));
     ASSERT_TRUE(ok(run.answer("DOS Installation complete.  Press any key", "x")));
     vesk::pty::ExitStatus status = run.waitExit();
@@ -267,7 +269,7 @@ TEST(InstallEndToEnd, ThePathListOffersPathsDirectoriesOrNothing) {
         ASSERT_TRUE(ok(run.answerQuestions("C:\\VESK", false, ""))) << k.what;
         if (k.shown != nullptr) {
             ASSERT_TRUE(ok(run.session.wait_text("Copy zq.bat to which dir?"))) << k.what;
-            EXPECT_TRUE(run.session.screen().contains(k.shown)) << k.what;
+            EXPECT_TRUE(ok(run.session.wait_text(k.shown))) << k.what;
             run.session.keys(k.listKeys);
         }
         ASSERT_TRUE(ok(run.answer("DOS Installation complete.  Press any key", "x"))) << k.what;
@@ -325,8 +327,9 @@ TEST(InstallEndToEnd, AMonochromeScreenGetsTheMonochromeScheme) {
     run.insertDiskette(0);
     ASSERT_EQ(run.start({"VESK_ADAPTER=mono"}), 0);
     ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running")));
-    EXPECT_EQ(run.session.screen().cell(3, 3).ch, 0x2591u);
-    EXPECT_EQ(run.session.screen().text(0, 25, 21), "Vesk 1.0 Installation");
+    vesk::pty::Session& s = run.session;
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(3, 3).ch; }, U'\u2591'));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().text(0, 25, 21); }, "Vesk 1.0 Installation"));
     run.session.key("Esc");
     EXPECT_EQ(run.waitExit().code, 0);
 }

@@ -47,17 +47,28 @@ TEST(InstallThroughTheInterpreter, ThenZqStartsTheInstalledDesktop) {
     run.session.key("Enter");
     ASSERT_TRUE(ok(run.session.wait_gone("Create sample")));
     // The desktop keeps its configuration next to the installed vesk.exe.
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return InstallRun::exists(run.c + "/vesk/vesk.cfg"); }, vesk::pty::patience_ms,
-                                        "vesk.cfg in C:\\VESK")));
-    std::string configuration = InstallRun::read(run.c + "/vesk/vesk.cfg");
+    // It is written in parts: wait for the last of them.
+    std::string configuration;
+    EXPECT_TRUE(ok(run.session.wait_for(
+        [&] {
+            configuration = InstallRun::read(run.c + "/vesk/vesk.cfg");
+            return configuration.find("Vesk for Windows") != std::string::npos &&
+                   configuration.find("win wvesk.exe") != std::string::npos &&
+                   configuration.find("c:\\vesk") != std::string::npos;
+        },
+        vesk::pty::patience_ms, "the sample configuration in C:\\VESK\\vesk.cfg")));
     EXPECT_NE(configuration.find("Vesk for Windows"), std::string::npos);
     EXPECT_NE(configuration.find("win wvesk.exe"), std::string::npos);
     EXPECT_NE(configuration.find("c:\\vesk"), std::string::npos);
     run.session.key("F10");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, vesk::pty::patience_ms, "the desktop to end")));
-    ASSERT_TRUE(ok(run.session.wait_quiet(300, 5000)));
-    EXPECT_NE(run.session.screen().row_text(run.session.screen().cursor().row).find("C:\\VESK>"), std::string::npos)
-        << run.session.screen().dump();
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, vesk::pty::patience_ms,
+                                        "the desktop to end")));
+    EXPECT_TRUE(ok(run.session.wait_for(
+        [&] {
+            const vesk::pty::Screen& screen = run.session.screen();
+            return screen.row_text(screen.cursor().row).find("C:\\VESK>") != std::string::npos;
+        },
+        vesk::pty::patience_ms, "the prompt where the cursor is")));
     run.session.type("exit\n");
     EXPECT_EQ(run.waitExit().code, 0);
 }
