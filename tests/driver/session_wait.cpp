@@ -6,6 +6,9 @@ namespace vesk::pty {
 namespace {
 
 constexpr int64_t ms_ns = 1000000;
+// A condition may hang on more than the screen (a file, a process): it is
+// looked at again this often even when the program writes nothing.
+constexpr int64_t recheck_ns = 10 * ms_ns;
 
 int ceil_ms(int64_t ns) { return ns <= 0 ? 0 : int((ns + ms_ns - 1) / ms_ns); }
 
@@ -22,7 +25,7 @@ Outcome Session::wait_for(const std::function<bool()>& done, int timeout_ms, std
         int64_t left = deadline - now_ns();
         if (left <= 0)
             return fail("timed out after " + std::to_string(timeout_ms) + " ms waiting for " + name);
-        pump(ceil_ms(left));
+        pump(ceil_ms(left < recheck_ns ? left : recheck_ns));
     }
 }
 

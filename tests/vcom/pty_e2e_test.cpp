@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ Launch launchIn(const VcomTree& tree, std::vector<std::string> args) {
     return l;
 }
 
+// Whether a process below `pid` runs the program `name` (by its command
+// name, which exec sets).
+bool runsBelow(int pid, const std::string& name) {
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (int child; children >> child;) {
+        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+        std::string command;
+        std::getline(comm, command);
+        if (command == name || runsBelow(child, name)) return true;
+    }
+    return false;
+}
+
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -36,7 +50,8 @@ vesk::pty::Outcome waitForPrompt(Session& s, int row) {
         [&] {
             vesk::pty::Cursor c = s.screen().cursor();
             return c.row > row && c.col == 4 && trimmed(s.screen().row_text(c.row)) == "C:\\>";
-        }, vesk::pty::patience_ms, "the prompt below row " + std::to_string(row));
+        },
+        vesk::pty::patience_ms, "the prompt below row " + std::to_string(row));
 }
 
 // The saved DOS screen is what the terminal shows, row for row (its first
@@ -85,7 +100,8 @@ TEST(VcomPty, CtrlCReachesTheProgramNotTheInterpreter) {
     ASSERT_EQ(s.start(launchIn(tree, {})), 0) << s.error();
     ASSERT_TRUE(ok(waitForPrompt(s, -1)));
     s.type("sleep 30\n");
-    ASSERT_TRUE(ok(s.wait_quiet(200, 2000)));
+    // Ctrl-C once sleep runs: before, the interpreter would read it.
+    ASSERT_TRUE(ok(s.wait_for([&] { return runsBelow(s.pid(), "sleep"); }, vesk::pty::patience_ms, "sleep to run")));
     s.send("\x03");
     ASSERT_TRUE(ok(waitForPrompt(s, 0)));
     s.type("echo alive\n");
