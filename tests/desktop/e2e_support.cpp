@@ -88,8 +88,16 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vect
     std::vector<char*> argv;
     for (std::string& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The settings given replace the test's own: a program reads the first
+    // of two HOME entries.
     std::vector<std::string> envStrings;
-    for (char** e = environ; *e; e++) envStrings.push_back(*e);
+    for (char** e = environ; *e; e++) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : env) replaced = replaced || given.rfind(name, 0) == 0;
+        if (!replaced) envStrings.push_back(entry);
+    }
     for (const std::string& e : env) envStrings.push_back(e);
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
