@@ -54,7 +54,7 @@ TREE_D = {
 TREE_E = {"data": None, "a.txt": (1, utc(2000, 1, 1, 0, 0))}
 
 
-def eventually(condition, seconds=10):
+def eventually(condition, seconds=60):
     """Wine carries out some window state changes asynchronously."""
     deadline = time.time() + seconds
     while not condition():
@@ -105,19 +105,25 @@ class WveskCase(unittest.TestCase):
     start_in = "d:\\dos"
 
     def setUp(self):
+        # Each test starts from a clean state: a window a failed test left
+        # behind would stand in for this one's (a second wvesk ends at once).
+        Window(session, TITLE).wait_gone(60)
         self.process = session.start_program("wvesk.exe", self.start_in)
-        self.main = Window(session, TITLE).wait()
+        # Ended however the test ends, even when the window never came.
+        self.addCleanup(self.end)
+        # The first start in a fresh prefix is slow on a busy machine.
+        self.main = Window(session, TITLE).wait(120)
 
-    def tearDown(self):
+    def end(self):
         session.end_program(self.process)
-        self.main.wait_gone()
+        Window(session, TITLE).wait_gone(60)
 
     def file_lines(self, control):
         return {(text, high) for text, low, high, _sel in self.main.items(control)}
 
     def statistics_text(self, button):
         self.main.click(button)
-        box = Window(session, "File System Statistics").wait(10)
+        box = Window(session, "File System Statistics").wait()
         texts = [t for ts in box.child_texts().values() for t in ts if "Number of" in t]
         box.press(1)
         box.wait_gone()
@@ -161,7 +167,7 @@ class StartTest(WveskCase):
     def test_about_box_from_the_menu_and_done(self):
         # Alt+H opens the Help menu at the right end of the bar, A its item.
         session.probe("keys", "alt+h", "a")
-        about = Window(session, "About Vesk for Windows").wait(10)
+        about = Window(session, "About Vesk for Windows").wait()
         self.assertIn("Vesk for Windows 1.0", [t for ts in about.child_texts().values() for t in ts])
         left, top, _right, _bottom = about.rect()
         self.assertEqual((1024 // 2 - 161, 70), (left, top))
@@ -329,7 +335,7 @@ class SelectionTest(WveskCase):
         self.assertEqual("d:\\many", self.main.text(UPPER_PATH))
         self.main.select_all(UPPER_FILES)
         self.main.click_item(UPPER_FILES, 1)  # 256 of the 257 lines stay selected
-        box = Window(session, "Error").wait(10)
+        box = Window(session, "Error").wait()
         self.assertIn("Too many items Selected.", [t for ts in box.child_texts().values() for t in ts])
         box.press(1)
         box.wait_gone()
