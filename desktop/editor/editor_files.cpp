@@ -110,7 +110,8 @@ int findFileStamp(const char* path, int16_t* date, int16_t* time) {
 
 int loadFile(const char* path, int use) {
     char lowered[sizeof DesktopSettings::editorPath];
-    if (!editorPathOf(path, lowered)) {
+    // A path that ends in its directory ("c:\work\", "c:\") names no file.
+    if (!editorPathOf(path, lowered) || *namePart(lowered) == 0) {
         showMessage(messageBadFileName);
         return 0;
     }

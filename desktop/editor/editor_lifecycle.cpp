@@ -3,6 +3,7 @@
 #include "console/block_pool.h"
 #include "desktop/editor/editor_backup.h"
 #include "desktop/editor/editor_blocks.h"
+#include "desktop/editor/editor_status.h"
 #include "desktop/editor/editor_view.h"
 #include "desktop/editor/text_buffer.h"
 
@@ -15,6 +16,8 @@ void editorWindowDeleted() {
     backupBuffer();
     emptyBuffer();
     emptyCopyBuffer();
+    // No file is in the editor now: the status line stops naming it.
+    refreshEditorStatus();
 }
 
 // Without a file in the buffer there is nothing to keep, and the state a
