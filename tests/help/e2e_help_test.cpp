@@ -287,29 +287,43 @@ TEST_F(HelpDesktop, HelpDirInTheShellPrintsItsTopicAPageAtATime) {
     };
     auto rowText = [&](int r) { return run.session.screen().text(r, column, width); };
     auto prompt = [&] { return rowText(moreRow).rfind("C:\\> ", 0) == 0; };
-    for (int i = 0; i < page; i++) EXPECT_EQ(rowText(moreRow - page + i), shownAs(topic[i])) << "line " << i;
-    EXPECT_EQ(rowText(moreRow), shownAs("-- More --"));
+    // `count` rows down from `from`.
+    auto rowsFrom = [&](int from, int count) {
+        std::vector<std::string> rows;
+        for (int r = from; r < from + count; r++) rows.push_back(rowText(r));
+        return rows;
+    };
+    std::vector<std::string> firstPage;
+    for (int i = 0; i < page; i++) firstPage.push_back(shownAs(topic[i]));
+    firstPage.push_back(shownAs("-- More --"));
+    EXPECT_TRUE(becomes(run.session, [&] { return rowsFrom(moreRow - page, page + 1); }, firstPage));
 
     // Any key: the next page, up to the next pause or the end.
     int last = std::min(2 * page, static_cast<int>(topic.size())) - 1;
     ASSERT_TRUE(run.session.key("Space"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow - 1) == shownAs(topic[last]); }, 3000,
-                                        "the second page")));
-    for (int i = page; i <= last; i++)
-        EXPECT_EQ(rowText(moreRow - 1 - last + i), shownAs(topic[i])) << "line " << i;
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow - 1) == shownAs(topic[last]); },
+                                        vesk::pty::patience_ms, "the second page")));
+    std::vector<std::string> secondPage;
+    for (int i = page; i <= last; i++) secondPage.push_back(shownAs(topic[i]));
+    EXPECT_TRUE(
+        becomes(run.session, [&] { return rowsFrom(moreRow - 1 - last + page, last - page + 1); }, secondPage));
+    // The pages after it, a key each, until the prompt.
     for (int keys = 0; keys < 10 && !prompt(); keys++) {
+        std::vector<std::string> before = rowsFrom(moreRow - page, page + 1);
         ASSERT_TRUE(run.session.key("Space"));
-        ASSERT_TRUE(ok(run.session.wait_quiet(200, 3000)));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return prompt() || rowsFrom(moreRow - page, page + 1) != before; },
+                                            vesk::pty::patience_ms, "the next page")));
     }
-    ASSERT_TRUE(prompt()) << run.session.screen().dump();
+    ASSERT_TRUE(ok(run.session.wait_for(prompt, vesk::pty::patience_ms, "the prompt")));
 
     // Ctrl-C at the first pause: nothing more is printed; the prompt follows.
     ASSERT_TRUE(run.session.type("help dir\r"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow) == shownAs("-- More --"); }, 3000, "the pause")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow) == shownAs("-- More --"); },
+                                        vesk::pty::patience_ms, "the pause")));
     ASSERT_TRUE(run.session.key("C-c"));
-    ASSERT_TRUE(ok(run.session.wait_for(prompt, 3000, "the prompt")));
-    EXPECT_EQ(rowText(moreRow - 1), shownAs("-- More --"));
-    EXPECT_EQ(rowText(moreRow - 2), shownAs(topic[page - 1]));
+    ASSERT_TRUE(ok(run.session.wait_for(prompt, vesk::pty::patience_ms, "the prompt")));
+    EXPECT_TRUE(becomes(run.session, [&] { return rowsFrom(moreRow - 2, 2); },
+                        std::vector<std::string>{shownAs(topic[page - 1]), shownAs("-- More --")}));
 }
 
 }  // namespace

@@ -154,15 +154,16 @@ TEST_F(ShellWindowRun, EditPutsTheFileInTheEditorWindowInFront) {
     run.session.key("Enter");
     // The editor comes to the front with the file, its name on the status
     // line; what is typed now goes into the file.
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find(" Editor ") != std::string::npos; }, 5000,
-                                        "the editor in front")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find(" Editor ") != std::string::npos; },
+                                        vesk::pty::patience_ms, "the editor in front")));
     ASSERT_TRUE(ok(waitFor("alpha beta")));
     ASSERT_TRUE(ok(waitRow(run.rows() - 1, "Edit = notes.txt")));
     run.session.type("X");
     ASSERT_TRUE(ok(waitRow(run.rows() - 1, "Edit = notes.txt?")));
     run.session.key("F2");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("notes.txt?") == std::string::npos; },
-                                        5000, "the save")));
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] { return run.row(run.rows() - 1).find("notes.txt?") == std::string::npos; }, vesk::pty::patience_ms,
+        "the save")));
     std::ifstream in(path, std::ios::binary);
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(saved, "Xalpha beta\r\ngamma\r\n");
@@ -172,10 +173,7 @@ TEST_F(ShellWindowRun, EditPutsTheFileInTheEditorWindowInFront) {
     ASSERT_TRUE(ok(waitFor("Switch window focus to?")));
     run.session.type("b");
     run.session.key("Enter");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\WORK> ") > 1; }, 3000, "the shell")));
-    int row = promptRow("C:\\WORK> ");
-    EXPECT_EQ(run.row(row - 1).substr(0, 26), "File transferred to editor");
-    EXPECT_EQ(run.row(row - 2).substr(0, 23), "C:\\WORK> edit notes.txt");
+    EXPECT_TRUE(ok(waitAbovePrompt("C:\\WORK> ", {"File transferred to editor", "C:\\WORK> edit notes.txt"})));
 }
 
 TEST_F(ShellWindowRun, TheHistoryAndThePromptPersistAcrossRestarts) {
