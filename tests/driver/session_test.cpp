@@ -59,7 +59,7 @@ TEST(DriverSession, ReadsColouredTextAndBoxCharacters) {
     EXPECT_EQ(trimmed(sc.row_text(8)), "term xterm-256color");
     EXPECT_EQ(sc.cursor(), (Cursor{15, 30, false}));
     ASSERT_TRUE(s.key("c"));
-    EXPECT_TRUE(ok(s.wait_for([&] { return s.screen().cursor().visible; }, 5000, "cursor shown")));
+    EXPECT_TRUE(ok(s.wait_for([&] { return s.screen().cursor().visible; }, patience_ms, "cursor shown")));
 }
 
 TEST(DriverSession, TerminalAnswersTheProgramsQueries) {
@@ -157,7 +157,7 @@ TEST(DriverSession, ResizeReachesTheProgramAndTheScreen) {
         EXPECT_TRUE(ok(wait_row_is(s, 5, "size " + size + " winch " + std::to_string(winches))));
         EXPECT_EQ(s.screen().rows(), c.rows);
         EXPECT_EQ(s.screen().cols(), c.cols);
-        EXPECT_TRUE(ok(s.wait_row_text(c.rows - 1, "q Quit", 5000))) << size;
+        EXPECT_TRUE(ok(s.wait_row_text(c.rows - 1, "q Quit"))) << size;
         ASSERT_TRUE(s.key("r"));
         EXPECT_TRUE(ok(wait_row_is(s, 11, "winop 8;" + std::to_string(c.rows) + ";" +
                                               std::to_string(c.cols) + "t")));
@@ -167,14 +167,14 @@ TEST(DriverSession, ResizeReachesTheProgramAndTheScreen) {
 TEST(DriverSession, CountsBytesAndStampsTheirArrival) {
     Session s;
     ASSERT_NO_FATAL_FAILURE(start_fixture(s, fixture_launch()));
-    ASSERT_TRUE(ok(s.wait_quiet(50, 5000)));
+    ASSERT_TRUE(ok(s.wait_quiet(50, patience_ms)));
     uint64_t before = s.bytes_total();
     s.mark();
     EXPECT_EQ(s.bytes_since_mark(), 0u);
     EXPECT_EQ(s.first_byte_since_mark_ns(), 0);
     ASSERT_TRUE(s.key("b"));
-    ASSERT_TRUE(ok(s.wait_for([&] { return s.bytes_since_mark() >= 4096; }, 5000, "the burst")));
-    ASSERT_TRUE(ok(s.wait_quiet(50, 5000)));
+    ASSERT_TRUE(ok(s.wait_for([&] { return s.bytes_since_mark() >= 4096; }, patience_ms, "the burst")));
+    ASSERT_TRUE(ok(s.wait_quiet(50, patience_ms)));
     EXPECT_EQ(s.bytes_since_mark(), 4096u);
     EXPECT_EQ(s.bytes_total(), before + 4096);
     EXPECT_EQ(s.screen().text(14, 0, 8), "burst...");
