@@ -165,7 +165,7 @@ int writeBuffer(const char* path, int use) {
     showEditorStatus(real ? "Writing %s" : "Backing up %s", namePart(path));
     int handle = guardedReplaceBegin(path, static_cast<uint32_t>(Editor.length));
     if (handle < 0) {
-        showMessage(messageSaveError);
+        if (use != fileLeaving) showMessage(messageSaveError);
         refreshEditorStatus();
         return 0;
     }

@@ -23,8 +23,6 @@ void editorWindowDeleted() {
 // Without a file in the buffer there is nothing to keep, and the state a
 // deleted editor window left (its backup of unsaved text) must stay for
 // the next editor window.
-void editorBeforeLeaving() {
-    if (Editor.loaded) backupBuffer();
-}
+int editorBeforeLeaving() { return Editor.loaded ? backupBufferBeforeLeaving() : 1; }
 
 void editorBroughtToFront() { Editor.editState = 0; }
