@@ -108,21 +108,24 @@ TEST(DesktopStart, ATooSmallTerminalGetsANoticeUntilItGrows) {
 }
 
 TEST(DesktopStart, WithoutATerminalItSaysSoAndFails) {
-    PlainRun r = runWithoutTerminal({"VESK=/tmp"});
+    DesktopRun home;  // a home directory of its own: the desktop locks its vesk.cfg
+    PlainRun r = runWithoutTerminal({"HOME=" + home.home, "VESK=" + home.vesk});
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_NE(WEXITSTATUS(r.status), 0);
     EXPECT_NE(r.standardError.find("terminal"), std::string::npos) << r.standardError;
 }
 
 TEST(DesktopStart, InsufficientMemoryEndsWithCode1) {
-    PlainRun r = runWithoutTerminal({"VESK=/tmp", "VESK_FARMEM=100000"});
+    DesktopRun home;
+    PlainRun r = runWithoutTerminal({"HOME=" + home.home, "VESK=" + home.vesk, "VESK_FARMEM=100000"});
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_EQ(WEXITSTATUS(r.status), 1);
     EXPECT_EQ(r.standardError, "Insufficient memory to run Vesk\n");
 }
 
 TEST(DesktopStart, AMalformedSettingIsNamed) {
-    PlainRun r = runWithoutTerminal({"VESK=/tmp", "VESK_DRIVES=Q=relative/path"});
+    DesktopRun home;
+    PlainRun r = runWithoutTerminal({"HOME=" + home.home, "VESK=" + home.vesk, "VESK_DRIVES=Q=relative/path"});
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_NE(WEXITSTATUS(r.status), 0);
     EXPECT_NE(r.standardError.find("VESK_DRIVES"), std::string::npos) << r.standardError;
