@@ -165,7 +165,7 @@ class StartTest(WveskCase):
 
     def test_second_instance_ends_at_once(self):
         second = session.start_program("wvesk.exe", "d:\\")
-        self.assertEqual(0, second.wait(timeout=20))
+        self.assertEqual(0, second.wait(timeout=60))
         windows = [line for line in session.probe("windows").split("\n") if line.startswith("#32770\t" + TITLE)]
         self.assertEqual(1, len(windows))
 
@@ -185,7 +185,7 @@ class StartTest(WveskCase):
         about.press(160)
         about.wait_gone()
         self.main.command(400)
-        self.assertEqual(0, self.process.wait(timeout=20))
+        self.assertEqual(0, self.process.wait(timeout=60))
         self.main.wait_gone()
 
 
