@@ -249,33 +249,31 @@ TEST_F(SampleDesktop, TheWindowACommandWorksOnIsInView) {
     ASSERT_TRUE(run.session.key("Alt-L"));
     ASSERT_TRUE(ok(waitMenuOpen("Setup windows")));
     run.session.keys("m a");
-    ASSERT_TRUE(ok(run.session.wait_text("Select a program", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Select a program")));
     ASSERT_TRUE(run.session.key("Esc"));
-    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY", 3000)));
-    EXPECT_TRUE(run.session.screen().contains("A - Programs")) << run.session.screen().dump();
+    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY")));
+    EXPECT_TRUE(ok(run.session.wait_text("A - Programs")));
     run.session.type("Pager");
     run.session.keys("Tab Tab");
     run.session.type("less");
     run.session.keys("Tab Enter");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("CREATE A MENU ENTRY"); }, 3000,
-                                        "the form closed")));
+    ASSERT_TRUE(ok(run.session.wait_gone("CREATE A MENU ENTRY")));
     ASSERT_TRUE(ok(waitTitle("Programs")));
-    EXPECT_TRUE(ok(run.session.wait_text(" Pager ", 3000))) << "the new entry in its window";
+    EXPECT_TRUE(ok(run.session.wait_text(" Pager "))) << "the new entry in its window";
 
     // meNu program on GO.BAT, the first file the file manager lists in
     // C:\VESK once it lists the directory again.
     std::ofstream(run.vesk + "/go.bat") << "@echo off\r\n";
     ASSERT_NO_FATAL_FAILURE(focus('D', "File Manager"));
     run.session.keys("Left Enter Right");
-    ASSERT_TRUE(ok(run.session.wait_text("from 2", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("from 2")));
     run.session.keys("Alt-n");
-    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY", 3000)));
-    EXPECT_TRUE(run.session.screen().contains("go.bat")) << run.session.screen().dump();
+    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY")));
+    EXPECT_TRUE(ok(run.session.wait_text("go.bat")));
     run.session.keys("Tab Tab Tab Enter");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("CREATE A MENU ENTRY"); }, 3000,
-                                        "the form closed")));
+    ASSERT_TRUE(ok(run.session.wait_gone("CREATE A MENU ENTRY")));
     ASSERT_TRUE(ok(waitTitle("File Manager")));
-    EXPECT_TRUE(ok(run.session.wait_text("D - File Manager", 3000))) << "the file manager back in view";
+    EXPECT_TRUE(ok(run.session.wait_text("D - File Manager"))) << "the file manager back in view";
 }
 
 TEST(EmptyDesktop, AClickOnTheDesktopOpensTheFocusPickerOnlyWithWindows) {

@@ -49,8 +49,7 @@ protected:
             vesk::pty::patience_ms, "the command bar")));
         if (run.session.screen().contains("Attrib  Copy")) keys("Left");
         keys("Backspace");
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\ ") != std::string::npos; }, vesk::pty::patience_ms,
-                                            "the root listed")));
+        ASSERT_TRUE(ok(run.session.wait_row_text(1, "C:\\ "))) << "the root listed";
         keys("d Enter");
         ASSERT_TRUE(ok(waitText("C:\\DATA")));
         if (!withFiles) return;
@@ -98,12 +97,20 @@ TEST_F(FileManagerE2e, ZoomedClicksHitWhatIsDrawn) {
     openOnData();
     const int firstListRow = 3;  // client row 2 below the menu bar
     int bar = -1;
-    for (int c = 0; c < 80; c++)
-        if (run.session.screen().cell(firstListRow, c).ch == U'\u2191') bar = c;  // the rightmost top arrow
-    ASSERT_GE(bar, 40) << screen();
     int bottom = firstListRow;
-    while (run.session.screen().cell(bottom, bar).ch != U'\u2193' && bottom < run.rows()) bottom++;
-    ASSERT_LT(bottom, run.rows()) << screen();
+    // The file pane's scroll bar, once drawn: its top arrow the rightmost
+    // on the first list row, its bottom arrow below.
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] {
+            bar = -1;
+            for (int c = 0; c < 80; c++)
+                if (run.session.screen().cell(firstListRow, c).ch == U'\u2191') bar = c;
+            if (bar < 40) return false;
+            for (bottom = firstListRow; bottom < run.rows(); bottom++)
+                if (run.session.screen().cell(bottom, bar).ch == U'\u2193') return true;
+            return false;
+        },
+        vesk::pty::patience_ms, "the file pane's scroll bar")));
     ASSERT_TRUE(run.session.click(bar, bottom));  // the bottom arrow: down one
     keys("Space");
     ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 3    Size: 2 bytes out of 6"))) << screen();
@@ -114,20 +121,21 @@ TEST_F(FileManagerE2e, TheWheelScrollsThePaneUnderThePointer) {
     for (int i = 10; i < 70; i++) make("f" + std::to_string(i) + ".txt", std::string(static_cast<size_t>(i), 'x'));
     openOnData();
     const int firstListRow = 3;
-    ASSERT_NE(run.row(firstListRow).find("F10 "), std::string::npos) << screen();
+    ASSERT_TRUE(ok(run.session.wait_row_text(firstListRow, "F10 ")));
+    ASSERT_TRUE(ok(run.waitRowStarts(run.rows() - 1, " Line = ")));
     std::string status = run.row(run.rows() - 1).substr(0, 12);
     run.session.mouse(vesk::pty::MouseAction::wheel_down, 40, 10);
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(firstListRow).find("F13 ") != std::string::npos; }, 5000,
-                                        "three files on")));
+    ASSERT_TRUE(ok(run.session.wait_row_text(firstListRow, "F13 "))) << "three files on";
     run.session.mouse(vesk::pty::MouseAction::wheel_down, 40, 10);
     run.session.mouse(vesk::pty::MouseAction::wheel_up, 40, 10);
     // The cursor came along as far as it had to, to F16, and stayed there
     // when the files went back up: Space (after the wheel) marks it.
     keys("Space");
     ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 60")));
-    EXPECT_TRUE(run.session.screen().contains("Size: 16 bytes")) << screen();
-    EXPECT_NE(run.row(firstListRow).find("F13 "), std::string::npos) << screen();
-    EXPECT_EQ(run.row(run.rows() - 1).substr(0, 12), status) << "the desktop stayed";
+    EXPECT_TRUE(ok(waitText("Size: 16 bytes")));
+    EXPECT_TRUE(ok(run.session.wait_row_text(firstListRow, "F13 ")));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.row(run.rows() - 1).substr(0, 12); }, status))
+        << "the desktop stayed";
 }
 
 TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
