@@ -141,7 +141,8 @@ void shellMousePress(int, int) {
     WindowRecord& w = focusedWindow();
     int divisor = ScreenRows <= 25 ? 2 : 4;
     bool moved = false;
-    mouseMotion();
+    // The count starts at the press (the mouse driver sees to that), so
+    // motion that came in with it is not lost.
     for (;;) {
         int motion = mouseMotion();
         if (motion != 0) {

@@ -80,6 +80,11 @@ void pcDeliverTermEvent(const TermEvent& e) {
     }
     switch (e.mouseAction) {
     case termMouseLeftDown:
+        // The terminal reports no motion while no button is held, so the
+        // pointer jumps to where the button went down: motion counts from
+        // there. Counted here, not when the press is read, so that motion
+        // already on its way behind it is kept.
+        pc.mickeysX = pc.mickeysY = 0;
         pc.mouseButtons |= 1;
         condition |= pcMouseLeftPressed;
         break;

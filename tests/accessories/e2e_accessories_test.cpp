@@ -18,14 +18,14 @@ protected:
     DesktopRun run;
     void SetUp() override { ASSERT_TRUE(ok(run.startEmpty())); }
     Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; }, 3000,
-                                    "the focused window " + title);
+        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
+                                    vesk::pty::patience_ms, "the focused window " + title);
     }
     // Layout, Setup windows opens the Add window list at once on an empty
     // desktop; the letter picks the kind.
     void addWindow(const char* letter, const std::string& title) {
         ASSERT_TRUE(run.session.keys("Alt-L s"));
-        ASSERT_TRUE(ok(run.session.wait_text("cAlculator", 3000)));
+        ASSERT_TRUE(ok(run.session.wait_text("cAlculator")));
         ASSERT_TRUE(run.session.type(letter));
         ASSERT_TRUE(ok(waitTitle(title)));
     }
@@ -33,7 +33,7 @@ protected:
     Outcome waitAt(int row, int column, const std::string& text) {
         int cells = 0;  // one per UTF-8 lead byte
         for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
-        return run.session.wait_for([&] { return at(row, column, cells) == text; }, 3000,
+        return run.session.wait_for([&] { return at(row, column, cells) == text; }, vesk::pty::patience_ms,
                                     "\"" + text + "\" at " + std::to_string(column) + "," + std::to_string(row));
     }
     // Register line i (0..2) of the calculator's display.
@@ -87,13 +87,13 @@ TEST_F(Accessories, AWideCalculatorShowsTheTapeUntilClearBuffer) {
     ASSERT_TRUE(run.session.type("12+5=3*3="));
     ASSERT_TRUE(ok(waitRegister(2, "=           9")));
     ASSERT_TRUE(run.session.keys("Alt-W s"));
-    ASSERT_TRUE(ok(run.session.wait_text("Size at", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Size at")));
     for (int i = 0; i < 25; i++) ASSERT_TRUE(run.session.key("Right"));
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(waitAt(clientRow + 1, clientColumn + 17, "\xe2\x94\x82 a) 12 + 5 = 17")));
     ASSERT_TRUE(ok(waitAt(clientRow + 2, clientColumn + 17, "\xe2\x94\x82 b) 3 * 3 = 9")));
     ASSERT_TRUE(run.session.keys("Alt-F"));
-    ASSERT_TRUE(ok(run.session.wait_text("Clear buffer", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Clear buffer")));
     ASSERT_TRUE(run.session.type("c"));
     ASSERT_TRUE(ok(waitAt(clientRow + 1, clientColumn + 17, "\xe2\x94\x82    ")));
     ASSERT_TRUE(ok(waitRegister(2, "=           9"))) << "the display stays";
@@ -114,7 +114,7 @@ TEST_F(Accessories, TheCalendarByKeyboardMenuAndMouse) {
     addWindow("c", "Calendar");
     const int titleColumn = clientColumn + 7;
     ASSERT_TRUE(ok(waitAt(clientRow, titleColumn, monthTitle(0, 0))));
-    EXPECT_EQ(at(clientRow + 2, clientColumn, 20), " S  M  T  W  T  F  S");
+    EXPECT_TRUE(ok(waitAt(clientRow + 2, clientColumn, " S  M  T  W  T  F  S")));
     struct Step {
         const char* keys;
         int months, years;
@@ -128,17 +128,17 @@ TEST_F(Accessories, TheCalendarByKeyboardMenuAndMouse) {
     }
     // The File menu's items do the same; n is Next Year.
     ASSERT_TRUE(run.session.key("Alt-F"));
-    ASSERT_TRUE(ok(run.session.wait_text("Previous Year", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Previous Year")));
     ASSERT_TRUE(run.session.type("n"));
     ASSERT_TRUE(ok(waitAt(clientRow, titleColumn, monthTitle(0, 1))));
     // With the mouse: the File title, then "Current Date".
     ASSERT_TRUE(run.session.click(3, 0));
-    ASSERT_TRUE(ok(run.session.wait_text("Current Date", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Current Date")));
     int row = run.session.screen().find_row("Current Date");
     ASSERT_GT(row, 0);
     ASSERT_TRUE(run.session.click(8, row));
     ASSERT_TRUE(ok(waitAt(clientRow, titleColumn, monthTitle(0, 0))));
-    EXPECT_FALSE(run.session.screen().contains("Previous Year")) << "the menu closed";
+    EXPECT_TRUE(ok(run.session.wait_gone("Previous Year"))) << "the menu closed";
 }
 
 }  // namespace

@@ -14,18 +14,17 @@ using vesk::pty::Outcome;
 class LockedDesktop : public testing::Test {
 protected:
     DesktopRun run;
-    Outcome shown(const std::string& text) { return run.session.wait_text(text, 3000); }
-    Outcome gone(const std::string& text) {
-        return run.session.wait_for([&] { return !run.session.screen().contains(text); }, 3000, "no more " + text);
-    }
+    Outcome shown(const std::string& text) { return run.session.wait_text(text); }
+    Outcome gone(const std::string& text) { return run.session.wait_gone(text); }
     Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; }, 3000,
-                                    "the focused window " + title);
+        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
+                                    vesk::pty::patience_ms, "the focused window " + title);
     }
     std::string status() { return run.row(run.rows() - 1); }
     bool locked() { return status().find("Locked, ") != std::string::npos; }
     Outcome waitLocked(bool want) {
-        return run.session.wait_for([&] { return locked() == want; }, 3000, want ? "locked" : "unlocked");
+        return run.session.wait_for([&] { return locked() == want; }, vesk::pty::patience_ms,
+                                    want ? "locked" : "unlocked");
     }
     // Types a password into the open password dialog and confirms it.
     void answer(const std::string& prompt, const std::string& password) {
@@ -82,11 +81,11 @@ TEST_F(LockedDesktop, ALockedCalculatorOpensOnlyWithAllElevenCharacters) {
     ASSERT_TRUE(run.session.key("Enter"));
     answer("Enter password:", "abcdefghijk");
     ASSERT_TRUE(ok(shown("\xe2\x88\x9a"))) << "restored";
-    EXPECT_TRUE(locked()) << "the desktop stays locked";
+    EXPECT_TRUE(ok(waitLocked(true))) << "the desktop stays locked";
     // While locked, the Layout menu offers only these two.
     ASSERT_TRUE(run.session.key("Alt-L"));
     ASSERT_TRUE(ok(shown("Unlock screen  F8")));
-    EXPECT_TRUE(run.session.screen().contains("Design screen"));
+    EXPECT_TRUE(ok(shown("Design screen")));
     EXPECT_FALSE(run.session.screen().contains("Setup windows"));
     EXPECT_FALSE(run.session.screen().contains("Password"));
     ASSERT_TRUE(run.session.type("u"));
@@ -156,7 +155,7 @@ TEST_F(LockedDesktop, LockExitAndLockOnEntryHoldAcrossARestart) {
     answer("Enter password:", "pw");
     ASSERT_TRUE(ok(waitLocked(false)));
     ASSERT_TRUE(run.session.key("F10"));  // unlocked: no question
-    EXPECT_TRUE(run.session.wait_exit(5000).exited);
+    EXPECT_TRUE(run.session.wait_exit(vesk::pty::patience_ms).exited);
 
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.waitReady()));
@@ -168,14 +167,14 @@ TEST_F(LockedDesktop, LockExitAndLockOnEntryHoldAcrossARestart) {
     EXPECT_TRUE(run.session.running()) << "a cancelled password keeps the desktop";
     ASSERT_TRUE(run.session.key("F10"));
     answer("Enter password:", "pw");
-    EXPECT_TRUE(run.session.wait_exit(5000).exited);
+    EXPECT_TRUE(run.session.wait_exit(vesk::pty::patience_ms).exited);
 }
 
 TEST_F(LockedDesktop, LockOnEntryWithoutAPasswordDoesNotLock) {
     ASSERT_TRUE(ok(run.startEmpty()));
     setOptions({1});
     ASSERT_TRUE(run.session.key("F10"));
-    EXPECT_TRUE(run.session.wait_exit(5000).exited);
+    EXPECT_TRUE(run.session.wait_exit(vesk::pty::patience_ms).exited);
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.waitReady()));
     EXPECT_FALSE(locked());

@@ -19,26 +19,29 @@ constexpr int registerColumn = 18, registerRow = 6;
 
 class EscThenFunctionKey : public testing::Test {
 protected:
+    static constexpr int escDelayMs = 1500;
     DesktopRun run;
     // A calendar behind (so that F5 has a choice to offer), the
-    // calculator in front with 7 typed.
+    // calculator in front with 7 typed. A lone Esc waits longer than its
+    // usual quarter second for a key to combine with, so that a busy
+    // machine cannot make the key miss it.
     void SetUp() override {
-        ASSERT_TRUE(ok(run.startEmpty()));
+        ASSERT_TRUE(ok(run.startEmpty(25, 80, {"VESK_ESCDELAY=" + std::to_string(escDelayMs)})));
         ASSERT_TRUE(run.session.keys("Alt-L s"));
-        ASSERT_TRUE(ok(run.session.wait_text("cAlculator", 3000)));
+        ASSERT_TRUE(ok(run.session.wait_text("cAlculator")));
         ASSERT_TRUE(run.session.type("c"));
-        ASSERT_TRUE(ok(run.session.wait_text(" Calendar ", 3000)));
+        ASSERT_TRUE(ok(run.session.wait_text(" Calendar ")));
         ASSERT_TRUE(run.session.keys("Alt-L s a"));
-        ASSERT_TRUE(ok(run.session.wait_text("cAlculator", 3000)));
+        ASSERT_TRUE(ok(run.session.wait_text("cAlculator")));
         ASSERT_TRUE(run.session.type("a"));
-        ASSERT_TRUE(ok(run.session.wait_text(" Calculator ", 3000)));
+        ASSERT_TRUE(ok(run.session.wait_text(" Calculator ")));
         ASSERT_TRUE(run.session.type("7"));
         ASSERT_TRUE(ok(waitRegister("            7")));
     }
     Outcome waitRegister(const std::string& text) {
         return run.session.wait_for(
-            [&] { return run.session.screen().text(registerRow, registerColumn, 13) == text; }, 3000,
-            "the calculator's register showing \"" + text + "\"");
+            [&] { return run.session.screen().text(registerRow, registerColumn, 13) == text; },
+            vesk::pty::patience_ms, "the calculator's register showing \"" + text + "\"");
     }
     // Bytes the desktop has read so far.
     long bytesRead() {
@@ -51,13 +54,13 @@ protected:
     }
     // Esc, and once the desktop has read it, the key 100 ms later: well
     // past the 25 ms in which a sequence's bytes belong together, within
-    // the quarter second in which an Esc may combine with the next key.
+    // the time in which an Esc may combine with the next key.
     void escThen(const char* key) {
         long before = bytesRead();
         ASSERT_GE(before, 0) << "cannot see what the desktop reads";
         ASSERT_TRUE(run.session.key("Esc"));
         // Watched closely: the desktop shows nothing while the Esc waits.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(vesk::pty::patience_ms);
         while (bytesRead() <= before && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_GT(bytesRead(), before) << "the desktop never read the Esc";
@@ -68,19 +71,17 @@ protected:
 
 TEST_F(EscThenFunctionKey, F8AsksForThePasswordAndTypesNothing) {
     escThen("F8");
-    ASSERT_TRUE(ok(run.session.wait_text("Enter new password:", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Enter new password:")));
     ASSERT_TRUE(run.session.key("Esc"));
-    ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return !run.session.screen().contains("Enter new password:"); }, 3000, "the dialog to close")));
+    ASSERT_TRUE(ok(run.session.wait_gone("Enter new password:")));
     EXPECT_TRUE(ok(waitRegister("            7"))) << "no \"19\" typed into the calculator";
 }
 
 TEST_F(EscThenFunctionKey, F5OpensTheWindowPickerAndTypesNothing) {
     escThen("F5");
-    ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?")));
     ASSERT_TRUE(run.session.key("Esc"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("Switch window focus to?"); },
-                                        3000, "the picker to close")));
+    ASSERT_TRUE(ok(run.session.wait_gone("Switch window focus to?")));
     EXPECT_TRUE(ok(waitRegister("            7"))) << "no \"15\" typed into the calculator";
 }
 

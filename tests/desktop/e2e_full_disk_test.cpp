@@ -76,11 +76,9 @@ protected:
         run.session.kill_now();
         if (mounted) umount2(run.vesk.c_str(), MNT_DETACH);
     }
-    Outcome waitFor(const std::string& what) { return run.session.wait_text(what, 5000); }
-    Outcome waitGone(const std::string& what) {
-        return run.session.wait_for([&] { return !run.session.screen().contains(what); }, 5000, "no " + what);
-    }
-    Outcome waitStatus(const std::string& what) { return run.session.wait_row_text(run.rows() - 1, what, 5000); }
+    Outcome waitFor(const std::string& what) { return run.session.wait_text(what); }
+    Outcome waitGone(const std::string& what) { return run.session.wait_gone(what); }
+    Outcome waitStatus(const std::string& what) { return run.session.wait_row_text(run.rows() - 1, what); }
     void dismiss(const std::string& message) {
         ASSERT_TRUE(run.session.key("Enter"));
         ASSERT_TRUE(ok(waitGone(message)));
@@ -94,7 +92,8 @@ TEST_F(FullHomeDisk, LeavingStopsUntilTheUnsavedTextCanBeKept) {
     ASSERT_TRUE(run.session.key("F5"));
     ASSERT_TRUE(ok(waitFor("Switch window focus to?")));
     ASSERT_TRUE(run.session.keys("c Enter"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Editor") != std::string::npos; }, 3000, "the editor")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Editor") != std::string::npos; },
+                                        vesk::pty::patience_ms, "the editor")));
     ASSERT_TRUE(run.session.type("unsaved "));
     ASSERT_TRUE(ok(waitStatus("Edit = vesk.doc?")));
 
@@ -112,7 +111,7 @@ TEST_F(FullHomeDisk, LeavingStopsUntilTheUnsavedTextCanBeKept) {
     // Room again: the exit keeps the text, and the next start has it.
     ASSERT_EQ(unlink((run.vesk + "/filler").c_str()), 0);
     ASSERT_TRUE(run.session.key("F10"));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited && status.code == 0) << vesk::pty::describe(status);
     EXPECT_EQ(readFile(run.vesk + "/vesk.sak"), "unsaved " + text);
     EXPECT_EQ(readFile(run.home + "/long.txt"), text) << "the file itself untouched";

@@ -33,9 +33,11 @@ protected:
         ASSERT_TRUE(ok(run.waitReady()));
         ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
     }
-    Outcome waitFor(const std::string& text, int ms = 5000) { return run.session.wait_text(text, ms); }
-    Outcome waitGone(const std::string& text, int ms = 5000) {
-        return run.session.wait_for([&] { return !run.session.screen().contains(text); }, ms, "no " + text);
+    Outcome waitFor(const std::string& text) { return run.session.wait_text(text); }
+    Outcome waitGone(const std::string& text) { return run.session.wait_gone(text); }
+    Outcome waitFront(const std::string& title) {
+        return run.session.wait_for([&] { return run.row(0).find(title) != std::string::npos; },
+                                    vesk::pty::patience_ms, title + " in front");
     }
     // Layout, Menu entries, Add program; the program picker is declined,
     // which leaves the entry form empty.
@@ -69,33 +71,41 @@ protected:
         size_t at = status.find("Line = ");
         return at == std::string::npos ? -1 : std::stoi(status.substr(at + 7)) - 1;
     }
+    // Once the status line shows it.
+    int waitViewportTop() {
+        int top = -1;
+        EXPECT_TRUE(ok(run.session.wait_for([&] { return (top = viewportTop()) >= 0; }, vesk::pty::patience_ms,
+                                            "the viewport on the status line")));
+        return top;
+    }
 };
 
 TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
     ASSERT_NO_FATAL_FAILURE(openEntryForm());
     fillEntryForm("Writer", "C:\\WORK", {"echo written> out.txt", "echo visible text"});
     ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 3000, "Programs")));
-    int top = viewportTop();
+    ASSERT_TRUE(ok(waitFront("Programs")));
+    int top = waitViewportTop();
     ASSERT_TRUE(run.session.key("Enter"));  // the new entry is selected
     // The desktop leaves, the command batch runs, the desktop is back.
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/out.txt").find("written") != std::string::npos; }, 5000, "out.txt")));
+        [&] { return readFile(run.home + "/work/out.txt").find("written") != std::string::npos; },
+        vesk::pty::patience_ms, "out.txt")));
     ASSERT_TRUE(ok(run.waitReady()));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 5000,
-                                        "the same window in front")));
-    EXPECT_EQ(viewportTop(), top);
+    ASSERT_TRUE(ok(waitFront("Programs"))) << "the same window in front";
+    EXPECT_TRUE(becomes(run.session, [&] { return viewportTop(); }, top)) << "the same place on the desktop";
     EXPECT_FALSE(run.session.screen().contains("Create sample configuration?"));
     EXPECT_NE(readFile(pcState + "/screen").find("visible text"), std::string::npos) << "the DOS screen was kept";
     std::string batch = readFile(run.vesk + "/$zq.bat");
-    EXPECT_NE(batch.find("C:\r\ncd \\WORK\r\ncall echo written> out.txt\r\ncall echo visible text\r\nC:\r\ncd C:\\VESK\r\n$vesk.bat\r\n"),
+    EXPECT_NE(batch.find("C:\r\ncd \\WORK\r\ncall echo written> out.txt\r\ncall echo visible text\r\nC:\r\ncd "
+                         "C:\\VESK\r\n$vesk.bat\r\n"),
               std::string::npos)
         << batch;
     EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), "@echo off\r\nvesk -\r\n$zq.bat\r\n");
     // Leaving in return mode: the closing batch takes the interpreter back
     // to where the desktop was started, and everything ends.
     ASSERT_TRUE(run.session.key("F10"));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited);
     EXPECT_EQ(status.code, 0);
     EXPECT_EQ(readFile(run.vesk + "/$zq.bat"), "@echo off\r\nC:\r\ncd C:\\VESK\r\n");
@@ -116,12 +126,13 @@ TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
     ASSERT_TRUE(ok(waitGone("Indicate how")));
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(waitFor("Pick one")));
-    EXPECT_TRUE(run.session.screen().contains("First"));
+    EXPECT_TRUE(ok(waitFor("First")));
     EXPECT_FALSE(run.session.screen().contains("\"First\"")) << "only the description shows";
     run.session.key("Down");
     run.session.key("Enter");
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/arg.txt").find("two") != std::string::npos; }, 5000, "the value")));
+        [&] { return readFile(run.home + "/work/arg.txt").find("two") != std::string::npos; },
+        vesk::pty::patience_ms, "the value")));
     ASSERT_TRUE(ok(run.waitReady()));
 }
 
@@ -152,8 +163,8 @@ TEST_F(Launching, EscInAFilePickerClosesItAndTheDesktopShowsAtOnce) {
     ASSERT_TRUE(ok(waitFor("Select a file")));
     ASSERT_TRUE(run.session.key("Esc"));
     // No further key: the picker must go from the screen by itself.
-    ASSERT_TRUE(ok(waitGone("Select a file", 2000)));
-    EXPECT_NE(run.row(0).find("Programs"), std::string::npos) << "the desktop is drawn again, its bar too";
+    ASSERT_TRUE(ok(waitGone("Select a file")));
+    EXPECT_TRUE(ok(waitFront("Programs"))) << "the desktop is drawn again, its bar too";
     EXPECT_TRUE(run.session.screen().alt_screen()) << "still the desktop";
 }
 
@@ -165,24 +176,25 @@ TEST(LaunchingDirectly, ADesktopStartedFromAShellHandsOverToTheInterpreter) {
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
     ASSERT_TRUE(run.session.key("Alt-L"));
-    ASSERT_TRUE(ok(run.session.wait_text("Menu entries", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Menu entries")));
     run.session.type("ma");
-    ASSERT_TRUE(ok(run.session.wait_text("Select a program", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Select a program")));
     run.session.key("Esc");
-    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY")));
     run.session.type("Direct");
     run.session.key("Tab");
     run.session.type("C:\\WORK");
     run.session.key("Tab");
     run.session.type("echo direct> direct.txt");
     run.session.keys("Tab Enter");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("CREATE A MENU ENTRY"); }, 3000, "")));
+    ASSERT_TRUE(ok(run.session.wait_gone("CREATE A MENU ENTRY")));
     run.session.key("Enter");
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/direct.txt").find("direct") != std::string::npos; }, 5000, "ran")));
+        [&] { return readFile(run.home + "/work/direct.txt").find("direct") != std::string::npos; },
+        vesk::pty::patience_ms, "ran")));
     EXPECT_TRUE(ok(run.waitReady()));
     run.session.key("F10");
-    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+    EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
 }
 
 }  // namespace

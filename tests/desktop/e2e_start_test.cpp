@@ -9,30 +9,37 @@ namespace {
 
 using vesk::pty::Outcome;
 
+// The status line once its clock is drawn whole.
+Outcome waitClock(DesktopRun& run) {
+    const std::regex clock("[A-Z][a-z][a-z] [0-9][0-9] [0-9]{4}  [ 1][0-9]:[0-5][0-9]:[0-5][0-9] [ap]m");
+    return run.session.wait_for([&] { return std::regex_search(run.row(24), clock); }, vesk::pty::patience_ms,
+                                "the date and time on the status line");
+}
+
 TEST(DesktopStart, ShowsTheDesktopWithMenuBarStatusLineAndClock) {
     DesktopRun run;
     ASSERT_EQ(run.start(), 0) << run.session.error();
     ASSERT_TRUE(ok(run.waitReady()));
-    EXPECT_NE(run.row(0).find("File  Layout"), std::string::npos) << run.row(0);
-    EXPECT_NE(run.row(0).find("Vesk Desktop 1.0"), std::string::npos);
-    EXPECT_NE(run.row(0).find("Window  Help"), std::string::npos);
-    std::string status = run.row(24);
-    EXPECT_EQ(status.rfind(" Line = 1 ", 0), 0u) << status;
-    EXPECT_TRUE(std::regex_search(status, std::regex("[A-Z][a-z][a-z] [0-9][0-9] [0-9]{4}  [ 1][0-9]:[0-5][0-9]:[0-5][0-9] [ap]m")))
-        << status;
+    EXPECT_TRUE(ok(run.session.wait_row_text(0, "File  Layout")));
+    EXPECT_TRUE(ok(run.session.wait_row_text(0, "Vesk Desktop 1.0")));
+    EXPECT_TRUE(ok(run.session.wait_row_text(0, "Window  Help")));
+    EXPECT_TRUE(ok(run.waitRowStarts(24, " Line = 1 ")));
+    EXPECT_TRUE(ok(waitClock(run)));
     // A fresh configuration on a VGA is the metallic scheme: solid dark grey.
-    auto cell = run.session.screen().cell(5, 10);
-    EXPECT_EQ(cell.ch, 0x2588u);
-    EXPECT_EQ(cell.fg.index, 8);
-    EXPECT_EQ(run.session.screen().cell(0, 5).bg.index, 7) << "menu bar in grey";
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().cell(5, 10).ch; }, U'\u2588'));
+    EXPECT_EQ(run.session.screen().cell(5, 10).fg.index, 8);
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().cell(0, 5).bg.index; }, 7))
+        << "menu bar in grey";
 }
 
 TEST(DesktopStart, TheClockRunsByItself) {
     DesktopRun run;
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.waitReady()));
+    ASSERT_TRUE(ok(waitClock(run)));
     std::string before = run.row(24).substr(67, 11);
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).substr(67, 11) != before; }, 3000, "a new second")));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).substr(67, 11) != before; }, vesk::pty::patience_ms,
+                                        "a new second")));
 }
 
 TEST(DesktopStart, AltKeysScrollTheViewport) {
@@ -46,7 +53,7 @@ TEST(DesktopStart, AltKeysScrollTheViewport) {
     for (const Step& s : steps) {
         ASSERT_TRUE(run.session.key(s.key));
         std::string want = " Line = " + std::to_string(s.line) + " ";
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(want, 0) == 0; }, 2000, want))) << s.key;
+        ASSERT_TRUE(ok(run.waitRowStarts(24, want))) << s.key;
     }
 }
 
@@ -56,7 +63,7 @@ TEST(DesktopStart, F10LeavesTheTerminalAsItWas) {
     ASSERT_TRUE(ok(run.waitReady()));
     EXPECT_TRUE(run.session.screen().alt_screen());
     ASSERT_TRUE(run.session.key("F10"));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited);
     EXPECT_EQ(status.code, 0);
     EXPECT_FALSE(run.session.screen().alt_screen());
@@ -70,7 +77,7 @@ TEST(DesktopStart, KillTermAlsoRestoresTheTerminal) {
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.waitReady()));
     run.session.signal(SIGTERM);
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.signaled);
     EXPECT_EQ(status.signal, SIGTERM);
     EXPECT_FALSE(run.session.screen().alt_screen());
@@ -81,42 +88,44 @@ TEST(DesktopStart, KillTermAlsoRestoresTheTerminal) {
 TEST(DesktopStart, FiftyLinesInATallEnoughTerminal) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty(50)));
-    EXPECT_EQ(run.row(49).rfind(" Line = 1 ", 0), 0u);
+    EXPECT_TRUE(ok(run.waitRowStarts(49, " Line = 1 ")));
     ASSERT_TRUE(run.session.key("Alt-PgDn"));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 26 ", 0) == 0; }, 2000, "half a screen down")));
+    EXPECT_TRUE(ok(run.waitRowStarts(49, " Line = 26 ")));
     ASSERT_TRUE(run.session.key("Alt-End"));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(49).rfind(" Line = 100 ", 0) == 0; }, 2000, "the bottom")));
+    EXPECT_TRUE(ok(run.waitRowStarts(49, " Line = 100 ")));
 }
 
 TEST(DesktopStart, ATooSmallTerminalGetsANoticeUntilItGrows) {
     DesktopRun run;
     ASSERT_EQ(run.start(20, 70), 0);
-    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 24", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 24")));
     run.session.resize(25, 80);
     EXPECT_TRUE(ok(run.waitReady()));
     run.session.resize(30, 100);
-    EXPECT_TRUE(ok(run.session.wait_quiet(100, 2000)));
     // Centred: two rows above, ten columns to the left.
-    EXPECT_EQ(run.session.screen().text(26, 10, 10), " Line = 1 ") << run.session.screen().dump();
-    EXPECT_EQ(run.session.screen().text(2, 10, 7), " \xe2\x89\xa1 File");
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().text(26, 10, 10); }, " Line = 1 "));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().text(2, 10, 7); }, " \xe2\x89\xa1 File"));
 }
 
 TEST(DesktopStart, WithoutATerminalItSaysSoAndFails) {
-    PlainRun r = runWithoutTerminal({"VESK=/tmp"});
+    DesktopRun home;  // a home directory of its own: the desktop locks its vesk.cfg
+    PlainRun r = runWithoutTerminal({"HOME=" + home.home, "VESK=" + home.vesk});
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_NE(WEXITSTATUS(r.status), 0);
     EXPECT_NE(r.standardError.find("terminal"), std::string::npos) << r.standardError;
 }
 
 TEST(DesktopStart, InsufficientMemoryEndsWithCode1) {
-    PlainRun r = runWithoutTerminal({"VESK=/tmp", "VESK_FARMEM=100000"});
+    DesktopRun home;
+    PlainRun r = runWithoutTerminal({"HOME=" + home.home, "VESK=" + home.vesk, "VESK_FARMEM=100000"});
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_EQ(WEXITSTATUS(r.status), 1);
     EXPECT_EQ(r.standardError, "Insufficient memory to run Vesk\n");
 }
 
 TEST(DesktopStart, AMalformedSettingIsNamed) {
-    PlainRun r = runWithoutTerminal({"VESK=/tmp", "VESK_DRIVES=Q=relative/path"});
+    DesktopRun home;
+    PlainRun r = runWithoutTerminal({"HOME=" + home.home, "VESK=" + home.vesk, "VESK_DRIVES=Q=relative/path"});
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_NE(WEXITSTATUS(r.status), 0);
     EXPECT_NE(r.standardError.find("VESK_DRIVES"), std::string::npos) << r.standardError;
@@ -131,7 +140,7 @@ TEST(DesktopSignals, ACrashSignalStillRestoresTheTerminal) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty()));
     run.session.signal(SIGSEGV);
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     // Killed by the signal, or (under a sanitizer) ended by its report.
     EXPECT_TRUE((status.signaled && status.signal == SIGSEGV) || (status.exited && status.code != 0));
     EXPECT_FALSE(run.session.screen().alt_screen());
@@ -144,19 +153,19 @@ TEST(DesktopSignals, AHangUpSavesTheConfiguration) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty()));
     ASSERT_TRUE(run.session.key("Alt-Down"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, 3000, "scrolled")));
+    ASSERT_TRUE(ok(run.waitRowStarts(24, " Line = 2 ")));
     run.session.signal(SIGHUP);
-    EXPECT_TRUE(run.session.wait_exit(5000).signaled);
+    EXPECT_TRUE(run.session.wait_exit(vesk::pty::patience_ms).signaled);
     ASSERT_EQ(run.start(), 0);
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, 3000,
-                                        "the viewport kept across the hang-up")));
+    EXPECT_TRUE(ok(run.waitRowStarts(24, " Line = 2 ")));
 }
 
 TEST(DesktopSignals, StoppedAndContinuedItComesBackWhole) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty()));
     run.session.signal(SIGTSTP);
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, 3000, "the shell's screen")));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().alt_screen(); }, vesk::pty::patience_ms,
+                                        "the shell's screen")));
     // As a shell does, continue it once it has stopped (it gives the
     // terminal back first, then stops).
     auto stopped = [&] {
@@ -165,13 +174,13 @@ TEST(DesktopSignals, StoppedAndContinuedItComesBackWhole) {
         stat >> pid >> name >> state;
         return state == "T";
     };
-    EXPECT_TRUE(ok(run.session.wait_for(stopped, 3000, "the desktop to stop")));
+    EXPECT_TRUE(ok(run.session.wait_for(stopped, vesk::pty::patience_ms, "the desktop to stop")));
     run.session.signal(SIGCONT);
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return run.session.screen().alt_screen() && run.row(24).rfind(" Line = 1 ", 0) == 0; }, 3000,
-        "the desktop again")));
+        [&] { return run.session.screen().alt_screen() && run.row(24).rfind(" Line = 1 ", 0) == 0; },
+        vesk::pty::patience_ms, "the desktop again")));
     ASSERT_TRUE(run.session.key("F10"));
-    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+    EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ vesk::pty::Outcome DesktopRun::waitReady(int timeoutMs) {
         timeoutMs, "the desktop's first frame");
 }
 
+vesk::pty::Outcome DesktopRun::waitRowStarts(int r, const std::string& text, int timeoutMs) {
+    return session.wait_for([&] { return row(r).rfind(text, 0) == 0; }, timeoutMs,
+                            "row " + std::to_string(r) + " to begin with \"" + text + "\"");
+}
+
 PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vector<std::string>& args) {
     int errPipe[2];
     PlainRun result{-1, ""};
@@ -83,8 +88,16 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vect
     std::vector<char*> argv;
     for (std::string& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The settings given replace the test's own: a program reads the first
+    // of two HOME entries.
     std::vector<std::string> envStrings;
-    for (char** e = environ; *e; e++) envStrings.push_back(*e);
+    for (char** e = environ; *e; e++) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : env) replaced = replaced || given.rfind(name, 0) == 0;
+        if (!replaced) envStrings.push_back(entry);
+    }
     for (const std::string& e : env) envStrings.push_back(e);
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
@@ -102,10 +115,10 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vect
 }
 
 vesk::pty::Outcome DesktopRun::answerSampleQuestion(bool yes) {
-    vesk::pty::Outcome asked = session.wait_text("Create sample configuration?", 5000);
+    vesk::pty::Outcome asked = session.wait_text("Create sample configuration?");
     if (!asked) return asked;
     session.key(yes ? "Enter" : "Esc");
-    return session.wait_for([this] { return !session.screen().contains("Create sample configuration?"); }, 3000,
+    return session.wait_for([this] { return !session.screen().contains("Create sample configuration?"); }, vesk::pty::patience_ms,
                             "the question to close");
 }
 

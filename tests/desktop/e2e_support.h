@@ -26,12 +26,14 @@ struct DesktopRun {
     int startProgram(const std::string& program, std::vector<std::string> args, std::vector<std::string> env,
                      const std::string& cwd, int rows = 25, int cols = 80,
                      const std::string& primaryText = "user@host:~$ ");
-    vesk::pty::Outcome waitReady(int timeoutMs = 5000);
+    vesk::pty::Outcome waitReady(int timeoutMs = vesk::pty::patience_ms);
     // A first start asks whether to create the sample configuration.
     vesk::pty::Outcome answerSampleQuestion(bool yes);
     // waitReady, then no to the sample question: an empty desktop.
     vesk::pty::Outcome startEmpty(int rows = 25, int cols = 80, std::vector<std::string> env = {});
     std::string row(int r) { return session.screen().row_text(r); }
+    // Until screen row r begins with the text.
+    vesk::pty::Outcome waitRowStarts(int r, const std::string& text, int timeoutMs = vesk::pty::patience_ms);
     int rows() const { return rows_; }
     // Keep every byte the programs send (session.output()), for tests
     // that count what happened on the terminal.

@@ -98,7 +98,7 @@ bool statusAt(DesktopRun& run, int row, int column) {
 }
 
 Outcome waitStatusAt(DesktopRun& run, int row, int column, const std::string& what) {
-    return run.session.wait_for([&] { return statusAt(run, row, column); }, 3000, what);
+    return run.session.wait_for([&] { return statusAt(run, row, column); }, vesk::pty::patience_ms, what);
 }
 
 std::string trimmed(std::string s) {
@@ -119,24 +119,28 @@ TEST(TerminalSizes, TheScreenFitsOrSitsCentred) {
         ASSERT_TRUE(ok(run.startEmpty(c.rows, c.cols))) << c.rows << "x" << c.cols;
         std::string where = std::to_string(c.cols) + "x" + std::to_string(c.rows);
         ASSERT_TRUE(ok(waitStatusAt(run, c.top + c.screenRows - 1, c.left, "the status line"))) << where;
-        EXPECT_EQ(run.session.screen().text(c.top, c.left + 3, 4), "File") << where;
+        EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().text(c.top, c.left + 3, 4); }, "File"))
+            << where;
         EXPECT_FALSE(run.session.screen().contains("needs a terminal")) << where;
         if (c.top > 0) {
-            EXPECT_EQ(trimmed(run.row(c.top - 1)), "") << where;
-            EXPECT_EQ(trimmed(run.row(c.top + c.screenRows)), "") << where;
+            EXPECT_TRUE(becomes(run.session, [&] { return trimmed(run.row(c.top - 1)); }, "")) << where;
+            EXPECT_TRUE(becomes(run.session, [&] { return trimmed(run.row(c.top + c.screenRows)); }, "")) << where;
         }
         if (c.left > 0) {
-            EXPECT_EQ(run.session.screen().text(c.top + 5, 0, c.left), std::string(c.left, ' ')) << where;
-            EXPECT_EQ(run.session.screen().text(c.top + 5, c.left + 80, c.cols - c.left - 80),
-                      std::string(c.cols - c.left - 80, ' '))
+            EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().text(c.top + 5, 0, c.left); },
+                                std::string(c.left, ' ')))
+                << where;
+            EXPECT_TRUE(becomes(
+                run.session, [&] { return run.session.screen().text(c.top + 5, c.left + 80, c.cols - c.left - 80); },
+                std::string(c.cols - c.left - 80, ' ')))
                 << where;
         }
         // Half a screen down is half of the rows shown.
         ASSERT_TRUE(run.session.key("Alt-PgDn"));
         std::string want = " Line = " + std::to_string(1 + c.screenRows / 2) + " ";
         EXPECT_TRUE(ok(run.session.wait_for(
-            [&] { return run.session.screen().text(c.top + c.screenRows - 1, c.left, int(want.size())) == want; }, 3000,
-            want)))
+            [&] { return run.session.screen().text(c.top + c.screenRows - 1, c.left, int(want.size())) == want; },
+            vesk::pty::patience_ms, want)))
             << where;
     }
 }
@@ -148,15 +152,18 @@ TEST(TerminalSizes, A24RowTerminalIsA24LineScreen) {
     ASSERT_EQ(run.start(24, 80), 0);
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().contains("B - DOS Shell"); }, 3000, "shell")));
-    EXPECT_EQ(run.session.screen().cell(22, 60).ch, 0x2588u) << "the desktop's fill";
+    ASSERT_TRUE(ok(run.session.wait_text("B - DOS Shell")));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().cell(22, 60).ch; }, U'\u2588'))
+        << "the desktop's fill";
     run.session.click(1, 0);  // the bar's first cell zooms the focused window
     // Zoomed, it fills the rows between the bar and the status line: 1..22.
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cell(22, 60).ch == U' '; }, 3000,
-                                        "the zoomed window down to row 22")));
-    EXPECT_EQ(run.session.screen().cell(1, 60).ch, U' ');
-    EXPECT_EQ(run.session.screen().cell(22, 60).bg, run.session.screen().cell(1, 60).bg);
-    EXPECT_EQ(run.row(23).rfind(" Line = ", 0), 0u);
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cell(22, 60).ch == U' '; },
+                                        vesk::pty::patience_ms, "the zoomed window down to row 22")));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().cell(1, 60).ch; }, U' '));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().cell(1, 60).bg; },
+                        run.session.screen().cell(22, 60).bg))
+        << "one window from row 1 to row 22";
+    EXPECT_TRUE(ok(run.waitRowStarts(23, " Line = ")));
 }
 
 // Mouse reports are the terminal's cells: in a larger terminal they are
@@ -166,16 +173,21 @@ TEST(TerminalSizes, ClicksInALargerTerminalHitTheCentredScreen) {
     ASSERT_TRUE(ok(run.startEmpty(40, 120)));
     ASSERT_TRUE(ok(waitStatusAt(run, 31, 20, "centred")));
     run.session.click(24, 7);  // "File" on the bar: screen column 4, row 0
-    ASSERT_TRUE(ok(run.session.wait_text("shutdoWn", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("shutdoWn")));
     EXPECT_EQ(run.session.screen().find_row("shutdoWn") - 7, 2) << "the menu under the bar";
     ASSERT_TRUE(run.session.key("Esc"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("shutdoWn"); }, 3000, "closed")));
+    ASSERT_TRUE(ok(run.session.wait_gone("shutdoWn")));
     // Outside the screen the pointer stays at its edge: a press on the
     // surround above the bar is a press on the bar's row, hitting nothing.
     run.session.click(60, 2);
-    EXPECT_TRUE(ok(run.session.wait_quiet(200, 2000)));
+    // The File menu opening shows the click is done with (a focus picker
+    // would have taken the key).
+    ASSERT_TRUE(run.session.key("Alt-F"));
+    ASSERT_TRUE(ok(run.session.wait_text("shutdoWn")));
     EXPECT_FALSE(run.session.screen().contains("Switch window focus to?"));
-    EXPECT_TRUE(statusAt(run, 31, 20));
+    ASSERT_TRUE(run.session.key("Esc"));
+    ASSERT_TRUE(ok(run.session.wait_gone("shutdoWn")));
+    EXPECT_TRUE(ok(waitStatusAt(run, 31, 20, "the screen where it was")));
 }
 
 // 50 lines shrink to 25 (centred) and to 24, and come back as the
@@ -196,40 +208,42 @@ TEST(TerminalSizes, ShrinkAndGrowFollowTheLineMode) {
         EXPECT_FALSE(run.session.screen().contains("needs a terminal")) << s.what;
     }
     ASSERT_TRUE(run.session.key("Alt-L"));
-    ASSERT_TRUE(ok(run.session.wait_text("Setup windows", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Setup windows")));
     run.session.resize(25, 80);
     ASSERT_TRUE(ok(waitStatusAt(run, 24, 0, "25 rows with the menu open")));
-    EXPECT_TRUE(ok(run.session.wait_text("Setup windows", 3000))) << "the menu is drawn again";
+    EXPECT_TRUE(ok(run.session.wait_text("Setup windows"))) << "the menu is drawn again";
     ASSERT_TRUE(run.session.key("Esc"));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("Setup windows"); }, 3000,
-                                        "the menu still works")));
+    EXPECT_TRUE(ok(run.session.wait_gone("Setup windows")));
     // A dialog open while the rows change comes back, centred anew.
     ASSERT_TRUE(run.session.keys("Alt-L c"));
-    ASSERT_TRUE(ok(run.session.wait_text("DESKTOP OPTIONS", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("DESKTOP OPTIONS")));
     int title25 = run.session.screen().find_row("DESKTOP OPTIONS");
     run.session.resize(50, 80);
     ASSERT_TRUE(ok(waitStatusAt(run, 49, 0, "50 lines with the dialog open")));
-    ASSERT_TRUE(ok(run.session.wait_text("DESKTOP OPTIONS", 3000))) << "the dialog is drawn again";
-    EXPECT_GT(run.session.screen().find_row("DESKTOP OPTIONS"), title25 + 10) << "centred on 50 rows";
+    ASSERT_TRUE(ok(run.session.wait_text("DESKTOP OPTIONS"))) << "the dialog is drawn again";
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().find_row("DESKTOP OPTIONS") > title25 + 10; },
+                                        vesk::pty::patience_ms, "the dialog centred on 50 rows")));
     ASSERT_TRUE(run.session.key("Esc"));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("DESKTOP OPTIONS"); }, 3000,
-                                        "the dialog still works")));
+    EXPECT_TRUE(ok(run.session.wait_gone("DESKTOP OPTIONS")));
 }
 
 TEST(TerminalSizes, KeysBehindTheNoticeAreNotActedOn) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty(25, 80)));
     run.session.resize(20, 70);
-    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 24", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("needs a terminal of at least 80 x 24")));
     ASSERT_TRUE(run.session.keys("F10 Alt-L Esc F10"));
     run.session.click(5, 5);
-    EXPECT_TRUE(ok(run.session.wait_quiet(300, 3000)));
+    // The desktop reads the terminal whenever it takes a resize: the notice
+    // for a new size shows it has read what was sent before.
+    run.session.resize(20, 71);
+    ASSERT_TRUE(ok(run.session.wait_text("(this one is 71 x")));
     EXPECT_TRUE(run.session.running()) << "F10 behind the notice did not end the desktop";
     run.session.resize(25, 80);
     ASSERT_TRUE(ok(run.waitReady()));
     EXPECT_FALSE(run.session.screen().contains("Setup windows"));
     ASSERT_TRUE(run.session.key("F10"));
-    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+    EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
 }
 
 // An eight-bit locale gets plain ASCII; VESK_CHARSET=utf-8 overrides it.
@@ -245,17 +259,17 @@ TEST(TerminalLocale, ALatin1LocaleGetsAsciiOnly) {
         DesktopRun run;
         run.keepOutput = true;
         ASSERT_TRUE(ok(run.startEmpty(25, 80, c.env))) << c.env[0];
-        ASSERT_TRUE(ok(run.session.wait_quiet(100, 2000)));
+        if (c.ascii) {
+            // A plain card: single-line frames and the light fill.
+            EXPECT_TRUE(ok(run.waitRowStarts(0, " = File"))) << c.env[0];
+            EXPECT_TRUE(ok(run.waitRowStarts(5, "::::"))) << c.env[0];
+        } else {
+            EXPECT_TRUE(ok(run.waitRowStarts(0, " \xe2\x89\xa1 File"))) << c.env[0];
+        }
+        ASSERT_TRUE(ok(run.session.wait_quiet(100, vesk::pty::patience_ms)));
         bool allAscii = true;
         for (unsigned char ch : run.session.output()) allAscii = allAscii && ch < 0x80;
         EXPECT_EQ(allAscii, c.ascii) << c.env[0];
-        if (c.ascii) {
-            // A plain card: single-line frames and the light fill.
-            EXPECT_EQ(run.row(0).substr(0, 7), " = File") << run.row(0);
-            EXPECT_EQ(run.row(5).substr(0, 4), "::::") << run.row(5);
-        } else {
-            EXPECT_EQ(run.row(0).substr(0, 9), " \xe2\x89\xa1 File");
-        }
     }
 }
 
@@ -271,11 +285,11 @@ TEST(TerminalModes, MetaSendsEscapeWhileRunningAndIsRestored) {
     EXPECT_NE(out.find("\x1b[?1036h", saved), std::string::npos);
     EXPECT_NE(out.find("\x1b[?1039h", saved), std::string::npos);
     ASSERT_TRUE(run.session.key("Alt-F"));  // as such an xterm sends it: Esc f
-    ASSERT_TRUE(ok(run.session.wait_text("shutdoWn", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("shutdoWn")));
     ASSERT_TRUE(run.session.key("Esc"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("shutdoWn"); }, 3000, "closed")));
+    ASSERT_TRUE(ok(run.session.wait_gone("shutdoWn")));
     ASSERT_TRUE(run.session.key("F10"));
-    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+    EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
     size_t restored = run.session.output().rfind("\x1b[?1036;1039r");
     ASSERT_NE(restored, std::string::npos);
     EXPECT_GT(restored, run.session.output().rfind("\x1b[?1049l")) << "after leaving the alternate screen";
@@ -289,9 +303,8 @@ TEST(MouseWheel, ScrollsWhatIsUnderThePointer) {
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.waitReady()));
     // Menu 00's entries from row 6, column 5; eight rows of them.
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().text(6, 5, 8) == "Entry 01"; }, 3000,
-                                        "the first entry")));
-    EXPECT_EQ(run.session.screen().text(13, 5, 8), "Entry 08");
+    ASSERT_TRUE(becomes(run.session, [&] { return run.session.screen().text(6, 5, 8); }, "Entry 01"));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().text(13, 5, 8); }, "Entry 08"));
     struct Step {
         MouseAction action;
         int col, row;
@@ -308,23 +321,31 @@ TEST(MouseWheel, ScrollsWhatIsUnderThePointer) {
         int firstRow = 6 - (s.line - 1);
         EXPECT_TRUE(ok(run.session.wait_for(
             [&] { return run.session.screen().text(firstRow, 5, 8) == s.topEntry && run.row(24).rfind(want, 0) == 0; },
-            3000, std::string(s.topEntry) + want)));
+            vesk::pty::patience_ms, std::string(s.topEntry) + want)));
     }
     // The selection came along: it is among the entries shown (rows 6..13
     // now show entries 10..17; it was dragged to 13 and stayed).
-    EXPECT_NE(run.session.screen().cell(9, 6).bg, run.session.screen().cell(8, 6).bg) << "Entry 13 highlighted";
+    EXPECT_TRUE(ok(run.session.wait_for(
+        [&] { return run.session.screen().cell(9, 6).bg != run.session.screen().cell(8, 6).bg; },
+        vesk::pty::patience_ms, "Entry 13 highlighted")));
     // The focus picker's list of 20 windows shows 12 at a time.
     ASSERT_TRUE(run.session.key("F5"));
-    ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?")));
     int top = run.session.screen().find_row("Switch window focus to?") + 2;
     int column = 0;
-    while (column < 70 && run.session.screen().text(top, column, 11) != "A - Menu 00") column++;
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] {
+            for (column = 0; column < 70; column++)
+                if (run.session.screen().text(top, column, 11) == "A - Menu 00") return true;
+            return false;
+        },
+        vesk::pty::patience_ms, "the list's first line")));
     ASSERT_TRUE(run.session.mouse(MouseAction::wheel_down, column + 2, top + 2));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().text(top, column, 11) == "D - Menu 03"; }, 3000,
-                                        "the list scrolled by three")));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().text(top, column, 11); }, "D - Menu 03"))
+        << "the list scrolled by three";
     ASSERT_TRUE(run.session.mouse(MouseAction::wheel_up, column + 2, top + 2));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().text(top, column, 11) == "A - Menu 00"; }, 3000,
-                                        "and back")));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().text(top, column, 11); }, "A - Menu 00"))
+        << "and back";
     ASSERT_TRUE(run.session.key("Esc"));
 }
 
@@ -332,7 +353,7 @@ TEST(OneDesktop, ASecondStartIsRefusedAndTouchesNothing) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty()));
     ASSERT_TRUE(run.session.key("Alt-Down"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 2 ", 0) == 0; }, 3000, "scrolled")));
+    ASSERT_TRUE(ok(run.waitRowStarts(24, " Line = 2 ")));
     std::map<std::string, std::string> before = snapshot(run.vesk);
     ASSERT_TRUE(before.count("vesk.cfg"));
 
@@ -350,7 +371,7 @@ TEST(OneDesktop, ASecondStartIsRefusedAndTouchesNothing) {
     l.cwd = run.home;
     l.keep_output = true;
     ASSERT_EQ(second.start(l), 0) << second.error();
-    vesk::pty::ExitStatus status = second.wait_exit(5000);
+    vesk::pty::ExitStatus status = second.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited);
     EXPECT_NE(status.code, 0);
     EXPECT_NE(second.screen().find_row("Vesk is already running in this home directory"), -1);
@@ -359,9 +380,9 @@ TEST(OneDesktop, ASecondStartIsRefusedAndTouchesNothing) {
     EXPECT_EQ(snapshot(run.vesk), before) << "the first desktop's files are as they were";
     // The first one goes on and keeps what it has.
     ASSERT_TRUE(run.session.key("Alt-Down"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(24).rfind(" Line = 3 ", 0) == 0; }, 3000, "still running")));
+    ASSERT_TRUE(ok(run.waitRowStarts(24, " Line = 3 ")));
     ASSERT_TRUE(run.session.key("F10"));
-    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+    EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
     EXPECT_EQ(static_cast<uint8_t>(readFile(run.vesk + "/vesk.cfg")[84]), 2) << "its viewport saved";
 }
 
@@ -369,12 +390,12 @@ TEST(OneDesktop, TheLockOfADeadDesktopNeverBlocks) {
     DesktopRun run;
     ASSERT_TRUE(ok(run.startEmpty()));
     run.session.signal(SIGKILL);
-    EXPECT_TRUE(run.session.wait_exit(5000).signaled);
+    EXPECT_TRUE(run.session.wait_exit(vesk::pty::patience_ms).signaled);
     ASSERT_EQ(run.start(), 0);
     EXPECT_TRUE(ok(run.waitReady()));
     EXPECT_FALSE(run.session.screen().contains("already running"));
     ASSERT_TRUE(run.session.key("F10"));
-    EXPECT_EQ(run.session.wait_exit(5000).code, 0);
+    EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
 }
 
 // The repair empties the menu windows only after the damaged file was
@@ -386,19 +407,17 @@ TEST(Repair, TheDamagedFileIsKeptAsVeskBak) {
     writeFile(run.vesk + "/vesk.cfg", damaged);
     writeFile(run.vesk + "/vesk.bak", "an older backup");
     ASSERT_EQ(run.start(), 0);
-    ASSERT_TRUE(ok(run.session.wait_text("Vesk.cfg is damaged, fix it?", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Vesk.cfg is damaged, fix it?")));
     EXPECT_EQ(readFile(run.vesk + "/vesk.bak"), "an older backup") << "nothing copied before the answer";
     ASSERT_TRUE(run.session.key("Enter"));
-    ASSERT_TRUE(ok(run.session.wait_text("Vesk.cfg partially repaired, menu definitions were missing", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Vesk.cfg partially repaired, menu definitions were missing")));
     int message = run.session.screen().find_row("Vesk.cfg partially repaired");
-    EXPECT_NE(run.row(message + 1).find("The damaged file was kept as vesk.bak"), std::string::npos)
-        << run.session.screen().dump();
+    EXPECT_TRUE(ok(run.session.wait_row_text(message + 1, "The damaged file was kept as vesk.bak")));
     EXPECT_EQ(readFile(run.vesk + "/vesk.bak"), damaged);
     EXPECT_EQ(readFile(run.vesk + "/vesk.cfg").size(), 24260u);
     ASSERT_TRUE(run.session.key("Enter"));
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("partially repaired"); }, 3000,
-                                        "the desktop")));
-    EXPECT_TRUE(run.session.screen().contains("Menu 00"));
+    EXPECT_TRUE(ok(run.session.wait_gone("partially repaired")));
+    EXPECT_TRUE(ok(run.session.wait_text("Menu 00")));
 }
 
 // A window made far down the desktop is scrolled into view.
@@ -407,19 +426,18 @@ TEST(NewWindows, AnAddedWindowIsInView) {
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().contains("B - DOS Shell"); }, 3000, "shell")));
+    ASSERT_TRUE(ok(run.session.wait_text("B - DOS Shell")));
     ASSERT_TRUE(run.session.key("Alt-L"));
-    ASSERT_TRUE(ok(run.session.wait_text("Setup windows", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Setup windows")));
     run.session.type("s");
-    ASSERT_TRUE(ok(run.session.wait_text("Add window", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Add window")));
     run.session.type("a");
-    ASSERT_TRUE(ok(run.session.wait_text("cAlculator", 3000)));
+    ASSERT_TRUE(ok(run.session.wait_text("cAlculator")));
     run.session.type("a");
     // The fifth window (id 4) lies at row 115: the viewport follows it.
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().contains("E - Calculator"); }, 3000,
-                                        "the calculator on screen")));
-    EXPECT_EQ(run.row(24).rfind(" Line = 114 ", 0), 0u) << run.row(24);
-    EXPECT_EQ(run.session.screen().find_row("E - Calculator"), 3);
+    ASSERT_TRUE(ok(run.session.wait_text("E - Calculator")));
+    EXPECT_TRUE(ok(run.waitRowStarts(24, " Line = 114 ")));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.session.screen().find_row("E - Calculator"); }, 3));
 }
 
 }  // namespace

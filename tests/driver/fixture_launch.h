@@ -23,15 +23,17 @@ inline std::string trimmed(std::string s) {
 }
 
 // Starts the fixture and waits until it has drawn and heard the terminal's
-// answers (its last query is the window size). Use with
+// answers (its last query is the window size), and the frame that shows
+// them has arrived whole (it ends by placing the cursor). Use with
 // ASSERT_NO_FATAL_FAILURE.
 inline void start_fixture(Session& s, const Launch& l) {
     ASSERT_EQ(s.start(l), 0) << s.error();
-    ASSERT_TRUE(ok(s.wait_row_text(11, "winop 8;", 5000)));
+    ASSERT_TRUE(ok(s.wait_row_text(11, "winop 8;")));
+    ASSERT_TRUE(ok(s.wait_cursor(Cursor{15, 30, false})));
 }
 
 // Waits until fixture row `row` reads exactly `text` (trailing blanks aside).
-inline Outcome wait_row_is(Session& s, int row, const std::string& text, int timeout_ms = 5000) {
+inline Outcome wait_row_is(Session& s, int row, const std::string& text, int timeout_ms = patience_ms) {
     return s.wait_for([&] { return trimmed(s.screen().row_text(row)) == text; }, timeout_ms,
                       "row " + std::to_string(row) + " to read \"" + text + "\"");
 }

@@ -220,7 +220,10 @@ ExitStatus Session::wait_exit(int timeout_ms) {
         else pump(ms);
     }
     kill_group();  // the program, on timeout, and anything it left behind
-    while (!eof_ && pump(100) != 0) {}
+    // What it wrote last may still be on its way through the pty on a busy
+    // machine: read on until the terminal closes, unless something that
+    // escaped the process group keeps it open and silent.
+    while (!eof_ && pump(2000) != 0) {}
     reap_blocking();
     status_.timed_out = timed_out;
     return status_;

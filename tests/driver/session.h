@@ -38,6 +38,12 @@ struct Launch {
     bool keep_output = false;  // keep every received byte for output()
 };
 
+// How long a wait for something that has to come gives it before it
+// fails: long enough for a machine loaded with parallel tests under the
+// sanitizers. A wait ends as soon as its condition holds, so this costs
+// nothing when the program is well; only a failure waits it out.
+inline constexpr int patience_ms = 20000;
+
 struct Outcome {
     bool ok = false;
     std::string detail;  // why not, followed by the screen dump
@@ -79,6 +85,10 @@ public:
     bool send(std::string_view bytes);
     bool key(std::string_view name);   // see keys.h for names
     bool keys(std::string_view names);  // space-separated names, e.g. "F10 Down Enter"
+    // The same in one write, as a quick typist's keys come: the program
+    // finds them all waiting when it reads the first (one write each
+    // leaves the order in which it reads them to the scheduler).
+    bool keys_together(std::string_view names);
     bool type(std::string_view text);  // '\n' goes as CR
     // Mouse at 0-based column/row. Sent whether or not the program enabled
     // mouse reporting (screen().mouse_mode() tells if it did).
@@ -93,9 +103,17 @@ public:
     // Reads what the program wrote, waiting up to timeout_ms for the first
     // chunk; returns the bytes read, or -1 once the terminal is closed.
     int pump(int timeout_ms);
-    Outcome wait_for(const std::function<bool()>& done, int timeout_ms, std::string_view what = {});
-    Outcome wait_text(std::string_view needle, int timeout_ms);
-    Outcome wait_row_text(int row, std::string_view needle, int timeout_ms);
+    //
+    // Check the screen through these rather than right after another wait:
+    // a program draws a change in several writes, and the terminal's reader
+    // may see any part of it first.
+    Outcome wait_for(const std::function<bool()>& done, int timeout_ms = patience_ms, std::string_view what = {});
+    Outcome wait_text(std::string_view needle, int timeout_ms = patience_ms);
+    Outcome wait_row_text(int row, std::string_view needle, int timeout_ms = patience_ms);
+    // Until the text is nowhere on the screen.
+    Outcome wait_gone(std::string_view needle, int timeout_ms = patience_ms);
+    // Until the cursor is there (and shown or hidden as given).
+    Outcome wait_cursor(const Cursor& want, int timeout_ms = patience_ms);
     // Until nothing arrived for quiet_ms, counted from the later of the
     // call and the last byte.
     Outcome wait_quiet(int quiet_ms, int timeout_ms);

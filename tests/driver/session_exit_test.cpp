@@ -40,7 +40,7 @@ TEST(DriverExit, LeavingTheProgramShowsTheNormalScreenAgain) {
         ASSERT_NE(s.screen().primary_before_alt(), nullptr);
         EXPECT_EQ(s.screen().primary_before_alt()->row_text(0).rfind("user@host:~$ fixture", 0), 0u);
         ASSERT_TRUE(s.key(c.key));
-        ExitStatus st = s.wait_exit(5000);
+        ExitStatus st = s.wait_exit(patience_ms);
         EXPECT_EQ(st, (ExitStatus{true, false, c.code, 0, false})) << describe(st);
         EXPECT_FALSE(s.running());
         EXPECT_TRUE(s.closed());
@@ -62,9 +62,9 @@ struct SignalCase {
 
 TEST(DriverExit, SignalsEndTheProgramAsExpected) {
     const SignalCase cases[] = {
-        {SIGTERM, {}, 5000, {true, false, 143, 0, false}},  // handled: restores, exits
-        {SIGKILL, {}, 5000, {false, true, -1, SIGKILL, false}},
-        {SIGUSR1, {}, 5000, {false, true, -1, SIGUSR1, false}},
+        {SIGTERM, {}, patience_ms, {true, false, 143, 0, false}},  // handled: restores, exits
+        {SIGKILL, {}, patience_ms, {false, true, -1, SIGKILL, false}},
+        {SIGUSR1, {}, patience_ms, {false, true, -1, SIGUSR1, false}},
         {SIGTERM, {"--ignore-term"}, 300, {false, true, -1, SIGKILL, true}},
     };
     for (const SignalCase& c : cases) {
@@ -117,7 +117,7 @@ TEST(DriverExit, EverythingWrittenBeforeExitIsRead) {
     l.program = "/bin/sh";
     l.args = {"-c", "seq 1 3000; printf END"};
     ASSERT_EQ(s.start(l), 0) << s.error();
-    ExitStatus st = s.wait_exit(10000);
+    ExitStatus st = s.wait_exit(patience_ms);
     EXPECT_EQ(st, (ExitStatus{true, false, 0, 0, false})) << describe(st);
     uint64_t expected = 3;  // END
     for (int i = 1; i <= 3000; ++i) expected += std::to_string(i).size() + 2;  // "\n" goes out as CR LF
@@ -143,14 +143,14 @@ TEST(DriverExit, NothingIsLeftRunningAfterTheSession) {
         l.program = "/bin/sh";
         l.args = {"-c", "sleep 60 & echo bg=$!; wait"};
         ASSERT_EQ(s.start(l), 0) << s.error();
-        ASSERT_TRUE(ok(s.wait_text("bg=", 5000)));
+        ASSERT_TRUE(ok(s.wait_text("bg=")));
         shell = s.pid();
         background = std::stoi(s.screen().row_text(0).substr(3));
         EXPECT_FALSE(gone(background));
     }
     EXPECT_TRUE(gone(shell));
-    // Killed with the process group; give its new parent a moment to reap.
-    for (int i = 0; i < 200 && !gone(background); ++i) usleep(10000);
+    // Killed with the process group; give its new parent time to reap it.
+    for (int i = 0; i < patience_ms / 10 && !gone(background); ++i) usleep(10000);
     EXPECT_TRUE(gone(background));
 }
 

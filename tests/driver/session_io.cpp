@@ -132,6 +132,23 @@ bool Session::keys(std::string_view names) {
     return true;
 }
 
+bool Session::keys_together(std::string_view names) {
+    std::string bytes;
+    while (!names.empty()) {
+        size_t sp = names.find(' ');
+        std::string_view one = names.substr(0, sp);
+        names = sp == std::string_view::npos ? std::string_view() : names.substr(sp + 1);
+        if (one.empty()) continue;
+        std::string b = key_bytes(one, screen_->app_cursor_keys());
+        if (b.empty()) {
+            error_ = "unknown key name: " + std::string(one);
+            return false;
+        }
+        bytes += b;
+    }
+    return write_all(bytes);
+}
+
 bool Session::type(std::string_view text) { return write_all(typed_bytes(text)); }
 
 bool Session::mouse(MouseAction action, int col, int row, MouseButton button, MouseMods mods) {

@@ -59,7 +59,7 @@ TEST(DriverSession, ReadsColouredTextAndBoxCharacters) {
     EXPECT_EQ(trimmed(sc.row_text(8)), "term xterm-256color");
     EXPECT_EQ(sc.cursor(), (Cursor{15, 30, false}));
     ASSERT_TRUE(s.key("c"));
-    EXPECT_TRUE(ok(s.wait_for([&] { return s.screen().cursor().visible; }, 5000, "cursor shown")));
+    EXPECT_TRUE(ok(s.wait_for([&] { return s.screen().cursor().visible; }, patience_ms, "cursor shown")));
 }
 
 TEST(DriverSession, TerminalAnswersTheProgramsQueries) {
@@ -90,7 +90,7 @@ TEST(DriverSession, KeysArriveAsXtermSequences) {
         ASSERT_TRUE(s.key(c.key)) << s.error();
         ++inputs;
         EXPECT_TRUE(ok(wait_row_is(s, 15, "inputs " + std::to_string(inputs)))) << c.key;
-        EXPECT_EQ(trimmed(s.screen().row_text(12)), std::string("last ") + c.shown) << c.key;
+        EXPECT_TRUE(ok(wait_row_is(s, 12, std::string("last ") + c.shown))) << c.key;
     }
     ASSERT_TRUE(s.type("dir\n"));
     EXPECT_TRUE(ok(wait_row_is(s, 12, "last dir^M")));
@@ -98,7 +98,7 @@ TEST(DriverSession, KeysArriveAsXtermSequences) {
     // Once the program asks for application cursor keys, a terminal's
     // unmodified cursor keys change form.
     ASSERT_TRUE(s.key("a"));
-    ASSERT_TRUE(ok(s.wait_text("appkeys", 5000)));
+    ASSERT_TRUE(ok(s.wait_text("appkeys")));
     const SentCase app[] = {{"Up", "\\eOA"}, {"Home", "\\eOH"}, {"C-Up", "\\e[1;5A"}};
     for (const SentCase& c : app) {
         ASSERT_TRUE(s.key(c.key));
@@ -106,6 +106,10 @@ TEST(DriverSession, KeysArriveAsXtermSequences) {
     }
     ASSERT_TRUE(s.keys("F2"));
     EXPECT_TRUE(ok(wait_row_is(s, 12, "last \\eOQ")));
+    // Together they come in one read.
+    ASSERT_TRUE(s.keys_together("F3 Up C-c"));
+    EXPECT_TRUE(ok(wait_row_is(s, 12, "last \\eOR\\eOA^C")));
+    EXPECT_FALSE(s.keys_together("F2 NoSuchKey"));
     EXPECT_FALSE(s.keys("F2 NoSuchKey"));
     EXPECT_FALSE(s.key("NoSuchKey"));
     EXPECT_NE(s.error().find("NoSuchKey"), std::string::npos);
@@ -153,7 +157,7 @@ TEST(DriverSession, ResizeReachesTheProgramAndTheScreen) {
         EXPECT_TRUE(ok(wait_row_is(s, 5, "size " + size + " winch " + std::to_string(winches))));
         EXPECT_EQ(s.screen().rows(), c.rows);
         EXPECT_EQ(s.screen().cols(), c.cols);
-        EXPECT_TRUE(ok(s.wait_row_text(c.rows - 1, "q Quit", 5000))) << size;
+        EXPECT_TRUE(ok(s.wait_row_text(c.rows - 1, "q Quit"))) << size;
         ASSERT_TRUE(s.key("r"));
         EXPECT_TRUE(ok(wait_row_is(s, 11, "winop 8;" + std::to_string(c.rows) + ";" +
                                               std::to_string(c.cols) + "t")));
@@ -163,14 +167,14 @@ TEST(DriverSession, ResizeReachesTheProgramAndTheScreen) {
 TEST(DriverSession, CountsBytesAndStampsTheirArrival) {
     Session s;
     ASSERT_NO_FATAL_FAILURE(start_fixture(s, fixture_launch()));
-    ASSERT_TRUE(ok(s.wait_quiet(50, 5000)));
+    ASSERT_TRUE(ok(s.wait_quiet(50, patience_ms)));
     uint64_t before = s.bytes_total();
     s.mark();
     EXPECT_EQ(s.bytes_since_mark(), 0u);
     EXPECT_EQ(s.first_byte_since_mark_ns(), 0);
     ASSERT_TRUE(s.key("b"));
-    ASSERT_TRUE(ok(s.wait_for([&] { return s.bytes_since_mark() >= 4096; }, 5000, "the burst")));
-    ASSERT_TRUE(ok(s.wait_quiet(50, 5000)));
+    ASSERT_TRUE(ok(s.wait_for([&] { return s.bytes_since_mark() >= 4096; }, patience_ms, "the burst")));
+    ASSERT_TRUE(ok(s.wait_quiet(50, patience_ms)));
     EXPECT_EQ(s.bytes_since_mark(), 4096u);
     EXPECT_EQ(s.bytes_total(), before + 4096);
     EXPECT_EQ(s.screen().text(14, 0, 8), "burst...");
@@ -186,6 +190,29 @@ TEST(DriverSession, FailedWaitsExplainAndShowTheScreen) {
     EXPECT_FALSE(o);
     EXPECT_NE(o.detail.find("timed out after 100 ms waiting for text \"never shown\""), std::string::npos);
     EXPECT_NE(o.detail.find("\n 0| fixture_tty"), std::string::npos) << o.detail;
+}
+
+TEST(DriverSession, WaitsForTheCursorForTextToGoAndForAValue) {
+    Session s;
+    ASSERT_NO_FATAL_FAILURE(start_fixture(s, fixture_launch()));
+    EXPECT_TRUE(ok(s.wait_cursor(Cursor{15, 30, false})));
+    ASSERT_TRUE(s.key("c"));
+    EXPECT_TRUE(ok(s.wait_cursor(Cursor{15, 30, true})));
+    ASSERT_TRUE(ok(s.wait_text("inputs 1")));
+    ASSERT_TRUE(s.type("z"));
+    EXPECT_TRUE(ok(s.wait_gone("inputs 1")));
+    EXPECT_TRUE(becomes(s, [&] { return trimmed(s.screen().row_text(12)); }, "last z"));
+
+    Outcome cursor = s.wait_cursor(Cursor{0, 0, true}, 100);
+    EXPECT_FALSE(cursor);
+    EXPECT_NE(cursor.detail.find("the cursor is at row 15, column 30, shown\ntimed out after 100 ms waiting for "
+                                 "the cursor at row 0, column 0, shown"),
+              std::string::npos)
+        << cursor.detail;
+    ::testing::AssertionResult value = becomes(s, [&] { return trimmed(s.screen().row_text(12)); }, "last y", 100);
+    EXPECT_FALSE(value);
+    EXPECT_NE(std::string(value.message()).find("wanted \"last y\"\n   got \"last z\""), std::string::npos)
+        << value.message();
 }
 
 struct EnvCase {

@@ -6,6 +6,9 @@ namespace vesk::pty {
 namespace {
 
 constexpr int64_t ms_ns = 1000000;
+// A condition may hang on more than the screen (a file, a process): it is
+// looked at again this often even when the program writes nothing.
+constexpr int64_t recheck_ns = 10 * ms_ns;
 
 int ceil_ms(int64_t ns) { return ns <= 0 ? 0 : int((ns + ms_ns - 1) / ms_ns); }
 
@@ -22,7 +25,7 @@ Outcome Session::wait_for(const std::function<bool()>& done, int timeout_ms, std
         int64_t left = deadline - now_ns();
         if (left <= 0)
             return fail("timed out after " + std::to_string(timeout_ms) + " ms waiting for " + name);
-        pump(ceil_ms(left));
+        pump(ceil_ms(left < recheck_ns ? left : recheck_ns));
     }
 }
 
@@ -35,6 +38,23 @@ Outcome Session::wait_row_text(int row, std::string_view needle, int timeout_ms)
     return wait_for(
         [&] { return screen_->row_text(row).find(needle) != std::string::npos; }, timeout_ms,
         "text \"" + std::string(needle) + "\" on row " + std::to_string(row));
+}
+
+Outcome Session::wait_gone(std::string_view needle, int timeout_ms) {
+    return wait_for([&] { return !screen_->contains(needle); }, timeout_ms,
+                    "text \"" + std::string(needle) + "\" to go");
+}
+
+Outcome Session::wait_cursor(const Cursor& want, int timeout_ms) {
+    Outcome o = wait_for([&] { return screen_->cursor() == want; }, timeout_ms,
+                         "the cursor at row " + std::to_string(want.row) + ", column " + std::to_string(want.col) +
+                             (want.visible ? ", shown" : ", hidden"));
+    if (!o) {
+        Cursor c = screen_->cursor();
+        o.detail = "the cursor is at row " + std::to_string(c.row) + ", column " + std::to_string(c.col) +
+                   (c.visible ? ", shown\n" : ", hidden\n") + o.detail;
+    }
+    return o;
 }
 
 Outcome Session::wait_output(int timeout_ms) {

@@ -50,11 +50,11 @@ protected:
         ASSERT_TRUE(ok(run.waitReady()));
         ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
     }
-    Outcome waitFor(const std::string& text, int ms = 5000) { return run.session.wait_text(text, ms); }
-    Outcome waitGone(const std::string& text, int ms = 5000) {
+    Outcome waitFor(const std::string& text) { return run.session.wait_text(text); }
+    Outcome waitGone(const std::string& text, int ms = vesk::pty::patience_ms) {
         return run.session.wait_for([&] { return !run.session.screen().contains(text); }, ms, "no " + text);
     }
-    Outcome waitStatus(const std::string& text, int ms = 5000) {
+    Outcome waitStatus(const std::string& text, int ms = vesk::pty::patience_ms) {
         return run.session.wait_row_text(run.rows() - 1, text, ms);
     }
     // The focus picker, by the window's letter.
@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(ok(waitFor("Switch window focus to?")));
         run.session.type(letter);
         run.session.key("Enter");
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find(title) != std::string::npos; }, 3000, title)));
+        ASSERT_TRUE(ok(
+            run.session.wait_for([&] { return run.row(0).find(title) != std::string::npos; }, vesk::pty::patience_ms, title)));
         ASSERT_TRUE(ok(waitGone("Switch window focus to?")));
     }
     void focusEditor() { ASSERT_NO_FATAL_FAILURE(focus("c", "Editor")); }
@@ -71,7 +72,8 @@ protected:
     int textRow(int i) { return run.session.screen().find_row("C - Editor") + 2 + i; }
     std::string line(int i) { return run.session.screen().text(textRow(i), textColumn, 36); }
     Outcome waitLine(int i, const std::string& text) {
-        return run.session.wait_for([&] { return line(i).rfind(text, 0) == 0; }, 5000, "line " + std::to_string(i) + ": " + text);
+        return run.session.wait_for([&] { return line(i).rfind(text, 0) == 0; }, vesk::pty::patience_ms,
+                                    "line " + std::to_string(i) + ": " + text);
     }
     std::string document() { return readFile(run.vesk + "/vesk.doc"); }
 };
@@ -82,9 +84,7 @@ TEST_F(EditorWindow, TheSampleDocumentIsInTheEditor) {
     EXPECT_TRUE(ok(waitLine(0, "first line")));
     EXPECT_TRUE(ok(waitLine(2, "third line")));
     EXPECT_TRUE(ok(waitStatus("Edit = vesk.doc ")));
-    vesk::pty::Cursor cursor = run.session.screen().cursor();
-    EXPECT_EQ(cursor.row, textRow(0));
-    EXPECT_EQ(cursor.col, textColumn);
+    EXPECT_TRUE(ok(run.session.wait_cursor({textRow(0), textColumn, true})));
 }
 
 TEST_F(EditorWindow, OpensAFileWithThePickerAndAnotherFromTheHistory) {
@@ -109,7 +109,7 @@ TEST_F(EditorWindow, OpensAFileWithThePickerAndAnotherFromTheHistory) {
 
     ASSERT_TRUE(run.session.key("F3"));
     ASSERT_TRUE(ok(waitFor("vesk.doc        -> c:\\vesk")));
-    EXPECT_TRUE(run.session.screen().contains("notes.txt       -> c:\\docs"));
+    EXPECT_TRUE(ok(waitFor("notes.txt       -> c:\\docs")));
     run.session.keys("Down Enter");
     ASSERT_TRUE(ok(waitLine(0, "first line")));
     EXPECT_TRUE(ok(waitStatus("Edit = vesk.doc ")));
@@ -123,8 +123,8 @@ TEST_F(EditorWindow, FindsCutsPastesAndSavesByteForByte) {
     run.session.type("SECOND");
     run.session.key("Enter");
     ASSERT_TRUE(ok(waitGone("FIND STRING IN FILE")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cursor().row == textRow(1); }, 3000,
-                                        "the cursor on the found line")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cursor().row == textRow(1); },
+                                        vesk::pty::patience_ms, "the cursor on the found line")));
     run.session.keys("C-j End C-Del");  // mark, to the end of the line, cut
     ASSERT_TRUE(ok(waitLine(1, "                ")));
     ASSERT_TRUE(ok(waitStatus("Edit = vesk.doc?")));
@@ -142,10 +142,11 @@ TEST_F(EditorWindow, TheMouseMarksABlockByDragging) {
     run.session.mouse(MouseAction::drag, textColumn + 3, row);
     run.session.mouse(MouseAction::drag, textColumn + 5, row);
     run.session.mouse(MouseAction::release, textColumn + 5, row);
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cursor().col == textColumn + 5; }, 3000,
-                                        "the cursor where the drag ended")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cursor().col == textColumn + 5; },
+                                        vesk::pty::patience_ms, "the cursor where the drag ended")));
     run.session.keys("C-c C-PgDn C-Ins F2");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return document() != sampleDocument; }, 3000, "the save")));
+    ASSERT_TRUE(
+        ok(run.session.wait_for([&] { return document() != sampleDocument; }, vesk::pty::patience_ms, "the save")));
     EXPECT_EQ(document(), sampleDocument + "first");
 }
 
@@ -197,18 +198,22 @@ TEST_F(EditorWindow, ComesBackFromALaunchedProgramWithTheUnsavedText) {
     run.session.keys("Down End");
     run.session.type(" unsaved");
     ASSERT_TRUE(ok(waitLine(1, "second line unsaved")));
-    vesk::pty::Cursor before = run.session.screen().cursor();
+    // The cursor follows the text in the same frame, but maybe not in the
+    // same read.
+    const vesk::pty::Cursor before{textRow(1), textColumn + 19, true};
+    ASSERT_TRUE(ok(run.session.wait_cursor(before))) << "the cursor after the typed text";
     ASSERT_NO_FATAL_FAILURE(focus("a", "Programs"));
     ASSERT_TRUE(run.session.key("Enter"));  // the new entry is selected
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/out.txt").find("ran") != std::string::npos; }, 5000, "the program")));
+        [&] { return readFile(run.home + "/work/out.txt").find("ran") != std::string::npos; }, vesk::pty::patience_ms,
+        "the program")));
     ASSERT_TRUE(ok(run.waitReady()));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; }, 5000,
-                                        "the desktop as it was")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; },
+                                        vesk::pty::patience_ms, "the desktop as it was")));
     EXPECT_TRUE(ok(waitStatus("Edit = vesk.doc?"))) << "still modified";
     ASSERT_NO_FATAL_FAILURE(focusEditor());
     EXPECT_TRUE(ok(waitLine(1, "second line unsaved")));
-    EXPECT_EQ(run.session.screen().cursor(), before) << "the same cursor";
+    EXPECT_TRUE(ok(run.session.wait_cursor(before))) << "the same cursor";
     EXPECT_EQ(document(), sampleDocument) << "the file itself untouched";
 }
 
@@ -217,20 +222,22 @@ TEST_F(EditorWindow, AKilledDesktopRestoresTheLastBackup) {
     ASSERT_NO_FATAL_FAILURE(focusEditor());
     // 260 keys: the 251st writes the backup with the 250 typed before it.
     run.session.type(std::string(260, 'k'));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return readFile(run.vesk + "/vesk.sak").size() == sampleDocument.size() + 250; },
-                                        5000, "the backup")));
-    ASSERT_TRUE(ok(run.session.wait_quiet(200, 3000)));
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] { return readFile(run.vesk + "/vesk.sak").size() == sampleDocument.size() + 250; }, vesk::pty::patience_ms,
+        "the backup")));
+    ASSERT_TRUE(ok(run.session.wait_quiet(200, vesk::pty::patience_ms)));
     ASSERT_TRUE(run.session.signal(SIGKILL));
-    run.session.wait_exit(3000);
+    run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_EQ(readFile(run.vesk + "/vesk.sak"), std::string(250, 'k') + sampleDocument);
 
     ASSERT_EQ(run.start(), 0) << run.session.error();
     ASSERT_TRUE(ok(run.waitReady()));
     EXPECT_TRUE(ok(waitStatus("Edit = vesk.doc?")));
     ASSERT_NO_FATAL_FAILURE(focusEditor());
-    EXPECT_TRUE(ok(run.session.wait_for([&] { return line(0).find("kkkkfirst l") != std::string::npos; }, 3000,
-                                        "the restored text, scrolled to the cursor")));
-    EXPECT_EQ(run.session.screen().cursor().row, textRow(0));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return line(0).find("kkkkfirst l") != std::string::npos; },
+                                        vesk::pty::patience_ms, "the restored text, scrolled to the cursor")));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return run.session.screen().cursor().row == textRow(0); },
+                                        vesk::pty::patience_ms, "the cursor on the first line")));
     EXPECT_EQ(document(), sampleDocument);
 }
 

@@ -29,9 +29,9 @@ protected:
         struct stat st;
         return lstat((run.home + "/" + path).c_str(), &st) == 0;
     }
-    Outcome waitText(const std::string& text) { return run.session.wait_text(text, 5000); }
+    Outcome waitText(const std::string& text) { return run.session.wait_text(text); }
     Outcome waitGone(const std::string& text) {
-        return run.session.wait_for([&] { return !run.session.screen().contains(text); }, 5000, "no " + text);
+        return run.session.wait_gone(text);
     }
     void keys(const char* names) { ASSERT_TRUE(run.session.keys(names)); }
     // The window made from the Layout menu, zoomed, listing C:\DATA with
@@ -46,11 +46,10 @@ protected:
         // holds files, else the directory pane.
         ASSERT_TRUE(ok(run.session.wait_for(
             [&] { return run.session.screen().contains("Attrib  Copy") || run.session.screen().contains("Copydir"); },
-            5000, "the command bar")));
+            vesk::pty::patience_ms, "the command bar")));
         if (run.session.screen().contains("Attrib  Copy")) keys("Left");
         keys("Backspace");
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\ ") != std::string::npos; }, 5000,
-                                            "the root listed")));
+        ASSERT_TRUE(ok(run.session.wait_row_text(1, "C:\\ "))) << "the root listed";
         keys("d Enter");
         ASSERT_TRUE(ok(waitText("C:\\DATA")));
         if (!withFiles) return;
@@ -78,9 +77,9 @@ TEST_F(FileManagerE2e, BrowsesAndMarksByKeyAndMouse) {
     make("Long Name Here.text", "1");
     mkdir((data + "/sub").c_str(), 0755);
     openOnData();
-    EXPECT_TRUE(run.session.screen().contains("ALPHA    TXT         5")) << screen();
-    EXPECT_TRUE(run.session.screen().contains("LONGNA~1 TEX")) << screen();
-    EXPECT_TRUE(run.session.screen().contains("Selected: 0 file(s) from 3    Size: 0 bytes out of 9")) << screen();
+    EXPECT_TRUE(ok(waitText("ALPHA    TXT         5")));
+    EXPECT_TRUE(ok(waitText("LONGNA~1 TEX")));
+    EXPECT_TRUE(ok(waitText("Selected: 0 file(s) from 3    Size: 0 bytes out of 9")));
     keys("Space");
     ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 3    Size: 5 bytes out of 9")));
     // A click on the next file's row (client row 2 is screen row 3 when zoomed) marks it too.
@@ -98,8 +97,7 @@ TEST_F(FileManagerE2e, BrowsesAndMarksByKeyAndMouse) {
     keys("s Enter");
     ASSERT_TRUE(ok(waitText("C:\\DATA\\SUB")));
     keys("Backspace");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(1).find("C:\\DATA ") != std::string::npos; }, 5000,
-                                        "the parent listed")));
+    ASSERT_TRUE(ok(run.session.wait_row_text(1, "C:\\DATA "))) << "the parent listed";
 }
 
 // Zoomed, the window's columns are the screen's: a click on the file
@@ -111,12 +109,20 @@ TEST_F(FileManagerE2e, ZoomedClicksHitWhatIsDrawn) {
     openOnData();
     const int firstListRow = 3;  // client row 2 below the menu bar
     int bar = -1;
-    for (int c = 0; c < 80; c++)
-        if (run.session.screen().cell(firstListRow, c).ch == U'\u2191') bar = c;  // the rightmost top arrow
-    ASSERT_GE(bar, 40) << screen();
     int bottom = firstListRow;
-    while (run.session.screen().cell(bottom, bar).ch != U'\u2193' && bottom < run.rows()) bottom++;
-    ASSERT_LT(bottom, run.rows()) << screen();
+    // The file pane's scroll bar, once drawn: its top arrow the rightmost
+    // on the first list row, its bottom arrow below.
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] {
+            bar = -1;
+            for (int c = 0; c < 80; c++)
+                if (run.session.screen().cell(firstListRow, c).ch == U'\u2191') bar = c;
+            if (bar < 40) return false;
+            for (bottom = firstListRow; bottom < run.rows(); bottom++)
+                if (run.session.screen().cell(bottom, bar).ch == U'\u2193') return true;
+            return false;
+        },
+        vesk::pty::patience_ms, "the file pane's scroll bar")));
     ASSERT_TRUE(run.session.click(bar, bottom));  // the bottom arrow: down one
     keys("Space");
     ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 3    Size: 2 bytes out of 6"))) << screen();
@@ -127,20 +133,21 @@ TEST_F(FileManagerE2e, TheWheelScrollsThePaneUnderThePointer) {
     for (int i = 10; i < 70; i++) make("f" + std::to_string(i) + ".txt", std::string(static_cast<size_t>(i), 'x'));
     openOnData();
     const int firstListRow = 3;
-    ASSERT_NE(run.row(firstListRow).find("F10 "), std::string::npos) << screen();
+    ASSERT_TRUE(ok(run.session.wait_row_text(firstListRow, "F10 ")));
+    ASSERT_TRUE(ok(run.waitRowStarts(run.rows() - 1, " Line = ")));
     std::string status = run.row(run.rows() - 1).substr(0, 12);
     run.session.mouse(vesk::pty::MouseAction::wheel_down, 40, 10);
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(firstListRow).find("F13 ") != std::string::npos; }, 5000,
-                                        "three files on")));
+    ASSERT_TRUE(ok(run.session.wait_row_text(firstListRow, "F13 "))) << "three files on";
     run.session.mouse(vesk::pty::MouseAction::wheel_down, 40, 10);
     run.session.mouse(vesk::pty::MouseAction::wheel_up, 40, 10);
     // The cursor came along as far as it had to, to F16, and stayed there
     // when the files went back up: Space (after the wheel) marks it.
     keys("Space");
     ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 60")));
-    EXPECT_TRUE(run.session.screen().contains("Size: 16 bytes")) << screen();
-    EXPECT_NE(run.row(firstListRow).find("F13 "), std::string::npos) << screen();
-    EXPECT_EQ(run.row(run.rows() - 1).substr(0, 12), status) << "the desktop stayed";
+    EXPECT_TRUE(ok(waitText("Size: 16 bytes")));
+    EXPECT_TRUE(ok(run.session.wait_row_text(firstListRow, "F13 ")));
+    EXPECT_TRUE(becomes(run.session, [&] { return run.row(run.rows() - 1).substr(0, 12); }, status))
+        << "the desktop stayed";
 }
 
 TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
@@ -159,12 +166,14 @@ TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
     ASSERT_TRUE(ok(waitText("C:\\DATA\\DEST\\")));
     keys("Tab Enter");
     ASSERT_TRUE(ok(waitText("Copy ONE.TXT to C:\\DATA\\DEST?")));
-    EXPECT_TRUE(run.session.screen().contains(" Copy ") && run.session.screen().contains(" NoAsk "));
+    EXPECT_TRUE(ok(waitText(" Copy ")));
+    EXPECT_TRUE(ok(waitText(" NoAsk ")));
     keys("Enter");
     ASSERT_TRUE(ok(waitText("Copy TWO.TXT to C:\\DATA\\DEST?")));
     keys("Enter");
     ASSERT_TRUE(ok(waitGone("Copy TWO.TXT")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return exists("data/dest/two.txt"); }, 5000, "the copies")));
+    ASSERT_TRUE(
+        ok(run.session.wait_for([&] { return exists("data/dest/two.txt"); }, vesk::pty::patience_ms, "the copies")));
     EXPECT_TRUE(exists("data/dest/one.txt"));
 
     // Verify off in the File menu, then Delete files goes without a question.
@@ -173,8 +182,8 @@ TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
     keys("t");
     ASSERT_TRUE(ok(waitGone("Turn off")));
     keys("Alt-s Alt-d");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !exists("data/one.txt") && !exists("data/two.txt"); }, 5000,
-                                        "the files deleted")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !exists("data/one.txt") && !exists("data/two.txt"); },
+                                        vesk::pty::patience_ms, "the files deleted")));
     EXPECT_TRUE(exists("data/dest/one.txt"));
 }
 
@@ -183,7 +192,8 @@ TEST_F(FileManagerE2e, AttributesAndMessages) {
     openOnData();
     keys("Alt-a");
     ASSERT_TRUE(ok(waitText("Change attribute of README.TXT")));
-    EXPECT_TRUE(run.session.screen().contains("Readonly") && run.session.screen().contains("Archive"));
+    EXPECT_TRUE(ok(waitText("Readonly")));
+    EXPECT_TRUE(ok(waitText("Archive")));
     keys("Space Tab Tab Tab Enter");  // Readonly on, then Change
     ASSERT_TRUE(ok(waitGone("Change attribute")));
     ASSERT_TRUE(ok(run.session.wait_for(
@@ -191,7 +201,7 @@ TEST_F(FileManagerE2e, AttributesAndMessages) {
             struct stat st;
             return stat((data + "/readme.txt").c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
         },
-        5000, "read-only on the host")));
+        vesk::pty::patience_ms, "read-only on the host")));
     ASSERT_TRUE(ok(waitText("a  r")));
     // Not a program: rUn says so.
     keys("Alt-u");
@@ -207,7 +217,7 @@ TEST_F(FileManagerE2e, UsageAndAnAbortedCopyDir) {
     ASSERT_TRUE(ok(waitText("Copydir")));
     keys("Alt-u");
     ASSERT_TRUE(ok(waitText("Files                400"))) << screen();
-    EXPECT_TRUE(run.session.screen().contains("Size               40000"));
+    EXPECT_TRUE(ok(waitText("Size               40000")));
     keys("Enter");
     ASSERT_TRUE(ok(waitGone("Size (K)")));
     // Copy dir of TREE into DATA\COPY, with Ctrl-C (an abort key) right
@@ -221,12 +231,17 @@ TEST_F(FileManagerE2e, UsageAndAnAbortedCopyDir) {
     ASSERT_TRUE(ok(waitText("C:\\DATA\\")));
     keys("c");
     ASSERT_TRUE(ok(waitText("C:\\DATA\\COPY\\")));
-    keys("Tab Enter C-c");
-    ASSERT_TRUE(ok(waitText("Selected:")));
-    ASSERT_TRUE(ok(run.session.wait_quiet(300, 5000)));
+    // The Ctrl-C is read with the Enter, so the walk finds it waiting.
+    ASSERT_TRUE(run.session.keys_together("Tab Enter C-c"));
+    EXPECT_TRUE(ok(run.session.wait_for([&] { return exists("data/copy/tree"); }, vesk::pty::patience_ms,
+                                        "the walk to begin")));
+    // A walk takes no other keys: the File menu opening shows it is over.
+    keys("Alt-f");
+    ASSERT_TRUE(ok(waitText("Sort by")));
+    keys("Esc");
+    ASSERT_TRUE(ok(waitGone("Sort by")));
     int copied = 0;
     for (int i = 0; i < 400; i++) copied += exists("data/copy/tree/f" + std::to_string(1000 + i) + ".txt") ? 1 : 0;
-    EXPECT_TRUE(exists("data/copy/tree")) << "the walk began";
     EXPECT_LT(copied, 400) << "Ctrl-C stopped it between two steps";
 }
 

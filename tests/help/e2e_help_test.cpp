@@ -48,21 +48,21 @@ protected:
         ASSERT_TRUE(ok(waitTitle("DOS Shell")));
     }
     Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; }, 3000,
-                                    "the focused window " + title);
+        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
+                                    vesk::pty::patience_ms, "the focused window " + title);
     }
     void focus(char letter, const std::string& title) {
         ASSERT_TRUE(run.session.key("F5"));
-        ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?", 3000)));
+        ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?")));
         run.session.type(std::string(1, letter));
         ASSERT_TRUE(run.session.key("Enter"));
         ASSERT_TRUE(ok(waitTitle(title)));
         ASSERT_TRUE(ok(gone("Switch window focus to?")));
     }
     Outcome gone(const std::string& text) {
-        return run.session.wait_for([&] { return !run.session.screen().contains(text); }, 3000, "no more " + text);
+        return run.session.wait_gone(text);
     }
-    Outcome shown(const std::string& text) { return run.session.wait_text(text, 3000); }
+    Outcome shown(const std::string& text) { return run.session.wait_text(text); }
     // The lines of the open topic list, as far as they are on view.
     std::vector<std::string> listLines() {
         std::vector<std::string> lines;
@@ -81,7 +81,7 @@ protected:
         }
         return lines;
     }
-    std::string statusLine() { return run.row(run.rows() - 1); }
+    Outcome statusShows(const std::string& text) { return run.session.wait_row_text(run.rows() - 1, text); }
     int listColumn = -1;
 };
 
@@ -89,7 +89,7 @@ TEST_F(HelpDesktop, WithoutWindowsF1OffersTheGeneralTopics) {
     ASSERT_TRUE(ok(run.startEmpty(50)));
     ASSERT_TRUE(run.session.key("F1"));
     ASSERT_TRUE(ok(shown("Select help topic")));
-    EXPECT_EQ(listLines(), generalTitles) << run.session.screen().dump();
+    EXPECT_TRUE(becomes(run.session, [&] { return listLines(); }, generalTitles));
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("Select help topic")));
 }
@@ -124,7 +124,7 @@ TEST_F(HelpDesktop, F1OffersTheTopicsOfTheFocusedWindowAfterTheGeneralOnes) {
         ASSERT_TRUE(ok(shown("Select help topic")));
         std::vector<std::string> want = generalTitles;
         want.insert(want.end(), c.topics.begin(), c.topics.end());
-        EXPECT_EQ(listLines(), want) << c.title << "\n" << run.session.screen().dump();
+        EXPECT_TRUE(becomes(run.session, [&] { return listLines(); }, want)) << c.title;
         ASSERT_TRUE(run.session.key("Esc"));
         ASSERT_TRUE(ok(gone("Select help topic")));
     }
@@ -138,8 +138,8 @@ TEST_F(HelpDesktop, AChosenTopicShowsUntilEscAndAnyOtherKeyBringsTheListBack) {
     for (int i = 0; i < 24; i++) ASSERT_TRUE(run.session.key("Down"));
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(shown("DIR [path] [/W] [/P]")));
-    EXPECT_NE(statusLine().find("DIR: list a directory"), std::string::npos) << "the title on the status line";
-    EXPECT_FALSE(run.session.screen().contains("Select help topic"));
+    EXPECT_TRUE(ok(statusShows("DIR: list a directory"))) << "the title on the status line";
+    EXPECT_TRUE(ok(gone("Select help topic")));
     ASSERT_TRUE(run.session.key("Space"));
     ASSERT_TRUE(ok(shown("Select help topic")));
     ASSERT_TRUE(ok(gone("DIR [path] [/W] [/P]")));
@@ -147,9 +147,8 @@ TEST_F(HelpDesktop, AChosenTopicShowsUntilEscAndAnyOtherKeyBringsTheListBack) {
     ASSERT_TRUE(ok(shown("Vesk Desktop shows overlapping windows")));
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("Vesk Desktop shows overlapping windows")));
+    ASSERT_TRUE(ok(statusShows("Line = "))) << "the status line back";
     EXPECT_FALSE(run.session.screen().contains("Select help topic")) << "Esc ends help";
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return statusLine().find("Line = ") != std::string::npos; }, 3000,
-                                        "the status line back")));
 }
 
 TEST_F(HelpDesktop, TheIndexListsEveryTopicAndShowsTheOneChosen) {
@@ -158,16 +157,22 @@ TEST_F(HelpDesktop, TheIndexListsEveryTopicAndShowsTheOneChosen) {
     ASSERT_TRUE(ok(shown("Index")));
     ASSERT_TRUE(run.session.type("i"));
     ASSERT_TRUE(ok(shown("Select help topic")));
-    std::vector<std::string> first = listLines();
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first[0], "Using Vesk Desktop");
-    EXPECT_EQ(first[13], "The File menu") << "every topic, not only the focused window's";
+    // The 1st and the 14th line, once the list shows that many.
+    auto firstAndFourteenth = [&] {
+        std::vector<std::string> lines = listLines();
+        if (lines.size() > 14) lines.erase(lines.begin() + 14, lines.end());
+        if (lines.size() == 14) lines.erase(lines.begin() + 1, lines.begin() + 13);
+        return lines;
+    };
+    EXPECT_TRUE(becomes(run.session, firstAndFourteenth,
+                        std::vector<std::string>{"Using Vesk Desktop", "The File menu"}))
+        << "every topic, not only the focused window's";
     ASSERT_TRUE(run.session.key("End"));
     ASSERT_TRUE(ok(run.session.wait_for([&] { return !listLines().empty() && listLines().back() == "The calendar"; },
-                                        3000, "the last topic")));
+                                        vesk::pty::patience_ms, "the last topic")));
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(shown("The calendar shows one month")));
-    EXPECT_NE(statusLine().find("The calendar"), std::string::npos);
+    EXPECT_TRUE(ok(statusShows("The calendar")));
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("The calendar shows one month")));
 }
@@ -178,10 +183,10 @@ TEST_F(HelpDesktop, DialogsAndMenusShowTheirOwnTopic) {
     ASSERT_TRUE(ok(shown("DESKTOP OPTIONS")));
     ASSERT_TRUE(run.session.key("F1"));
     ASSERT_TRUE(ok(shown("Layout, Configuration opens DESKTOP OPTIONS")));
-    EXPECT_NE(statusLine().find("Desktop options"), std::string::npos);
+    EXPECT_TRUE(ok(statusShows("Desktop options")));
     ASSERT_TRUE(run.session.key("Space"));
     ASSERT_TRUE(ok(gone("Layout, Configuration opens DESKTOP OPTIONS")));
-    EXPECT_TRUE(run.session.screen().contains("DESKTOP OPTIONS")) << "back in the dialog";
+    EXPECT_TRUE(ok(shown("DESKTOP OPTIONS"))) << "back in the dialog";
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("DESKTOP OPTIONS")));
 
@@ -191,7 +196,7 @@ TEST_F(HelpDesktop, DialogsAndMenusShowTheirOwnTopic) {
     ASSERT_TRUE(ok(shown("The File menu (Alt-F) holds the commands")));
     ASSERT_TRUE(run.session.key("Space"));
     ASSERT_TRUE(ok(gone("The File menu (Alt-F) holds the commands")));
-    EXPECT_TRUE(run.session.screen().contains("shutdoWn")) << "the menu stays open";
+    EXPECT_TRUE(ok(shown("shutdoWn"))) << "the menu stays open";
     ASSERT_TRUE(run.session.key("Esc"));
     ASSERT_TRUE(ok(gone("shutdoWn")));
 }
@@ -282,29 +287,43 @@ TEST_F(HelpDesktop, HelpDirInTheShellPrintsItsTopicAPageAtATime) {
     };
     auto rowText = [&](int r) { return run.session.screen().text(r, column, width); };
     auto prompt = [&] { return rowText(moreRow).rfind("C:\\> ", 0) == 0; };
-    for (int i = 0; i < page; i++) EXPECT_EQ(rowText(moreRow - page + i), shownAs(topic[i])) << "line " << i;
-    EXPECT_EQ(rowText(moreRow), shownAs("-- More --"));
+    // `count` rows down from `from`.
+    auto rowsFrom = [&](int from, int count) {
+        std::vector<std::string> rows;
+        for (int r = from; r < from + count; r++) rows.push_back(rowText(r));
+        return rows;
+    };
+    std::vector<std::string> firstPage;
+    for (int i = 0; i < page; i++) firstPage.push_back(shownAs(topic[i]));
+    firstPage.push_back(shownAs("-- More --"));
+    EXPECT_TRUE(becomes(run.session, [&] { return rowsFrom(moreRow - page, page + 1); }, firstPage));
 
     // Any key: the next page, up to the next pause or the end.
     int last = std::min(2 * page, static_cast<int>(topic.size())) - 1;
     ASSERT_TRUE(run.session.key("Space"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow - 1) == shownAs(topic[last]); }, 3000,
-                                        "the second page")));
-    for (int i = page; i <= last; i++)
-        EXPECT_EQ(rowText(moreRow - 1 - last + i), shownAs(topic[i])) << "line " << i;
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow - 1) == shownAs(topic[last]); },
+                                        vesk::pty::patience_ms, "the second page")));
+    std::vector<std::string> secondPage;
+    for (int i = page; i <= last; i++) secondPage.push_back(shownAs(topic[i]));
+    EXPECT_TRUE(
+        becomes(run.session, [&] { return rowsFrom(moreRow - 1 - last + page, last - page + 1); }, secondPage));
+    // The pages after it, a key each, until the prompt.
     for (int keys = 0; keys < 10 && !prompt(); keys++) {
+        std::vector<std::string> before = rowsFrom(moreRow - page, page + 1);
         ASSERT_TRUE(run.session.key("Space"));
-        ASSERT_TRUE(ok(run.session.wait_quiet(200, 3000)));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return prompt() || rowsFrom(moreRow - page, page + 1) != before; },
+                                            vesk::pty::patience_ms, "the next page")));
     }
-    ASSERT_TRUE(prompt()) << run.session.screen().dump();
+    ASSERT_TRUE(ok(run.session.wait_for(prompt, vesk::pty::patience_ms, "the prompt")));
 
     // Ctrl-C at the first pause: nothing more is printed; the prompt follows.
     ASSERT_TRUE(run.session.type("help dir\r"));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow) == shownAs("-- More --"); }, 3000, "the pause")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow) == shownAs("-- More --"); },
+                                        vesk::pty::patience_ms, "the pause")));
     ASSERT_TRUE(run.session.key("C-c"));
-    ASSERT_TRUE(ok(run.session.wait_for(prompt, 3000, "the prompt")));
-    EXPECT_EQ(rowText(moreRow - 1), shownAs("-- More --"));
-    EXPECT_EQ(rowText(moreRow - 2), shownAs(topic[page - 1]));
+    ASSERT_TRUE(ok(run.session.wait_for(prompt, vesk::pty::patience_ms, "the prompt")));
+    EXPECT_TRUE(becomes(run.session, [&] { return rowsFrom(moreRow - 2, 2); },
+                        std::vector<std::string>{shownAs(topic[page - 1]), shownAs("-- More --")}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+using vesk::pty::becomes;
 using vesk::pty::ok;
 
 namespace {
@@ -39,15 +40,16 @@ TEST(InstallEndToEnd, EverythingFromOneDisketteThenZqAutoexecAndWindows) {
     InstallRun run;
     run.insertDiskette(0);
     ASSERT_EQ(run.start(), 0) << run.session.error();
-    ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running")));
     // The installer's own screen: the title on the top row, the fill.
-    EXPECT_EQ(run.session.screen().text(0, 25, 21), "Vesk 1.0 Installation");
-    EXPECT_EQ(run.session.screen().cell(0, 0).bg.index, 7);
-    EXPECT_EQ(run.session.screen().cell(0, 25).fg.index, 4);
-    EXPECT_EQ(run.session.screen().cell(3, 3).ch, 0x2592u);
-    EXPECT_EQ(run.session.screen().cell(3, 3).fg.index, 6);
-    EXPECT_NE(run.session.screen().row_text(11).find("Install from within Windows"), std::string::npos);
-    EXPECT_NE(run.session.screen().row_text(13).find("Yes       No       Abort"), std::string::npos);
+    vesk::pty::Session& s = run.session;
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().text(0, 25, 21); }, "Vesk 1.0 Installation"));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(0, 0).bg.index; }, 7));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(0, 25).fg.index; }, 4));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(3, 3).ch; }, U'\u2592'));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(3, 3).fg.index; }, 6));
+    EXPECT_TRUE(ok(s.wait_row_text(11, "Install from within Windows")));
+    EXPECT_TRUE(ok(s.wait_row_text(13, "Yes       No       Abort")));
     ASSERT_TRUE(ok(run.answerQuestions("C:\\VESK", true, "Enter")));
     ASSERT_TRUE(ok(run.answer("DOS Installation complete.  Press any key", "x")));
     vesk::pty::ExitStatus status = run.waitExit();
@@ -114,13 +116,13 @@ TEST(InstallEndToEnd, ThreeSmallDiskettesAreAskedForInTurn) {
     run.insertDiskette(1);
     ASSERT_EQ(run.start({}, ",size=360K"), 0);
     ASSERT_TRUE(ok(run.answerQuestions("C:\\VESK", false, "Esc")));
-    ASSERT_TRUE(ok(run.session.wait_text("Please insert disk number 2, ESC to abort", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Please insert disk number 2, ESC to abort")));
     // Diskette 1's files are there already.
     EXPECT_EQ(InstallRun::read(run.c + "/vesk/wvsetup.inf"), "[Apps]\r\n");
     EXPECT_FALSE(InstallRun::exists(run.c + "/vesk/wvesk.exe"));
     // A key without the diskette asks again.
     run.session.key("Enter");
-    ASSERT_TRUE(ok(run.session.wait_text("Please insert disk number 2, ESC to abort", 5000)));
+    ASSERT_TRUE(ok(run.session.wait_text("Please insert disk number 2, ESC to abort")));
     run.insertDiskette(2);
     run.session.key("Enter");
     ASSERT_TRUE(ok(run.answer("Please insert disk number 3, ESC to abort", "")));
@@ -266,8 +268,8 @@ TEST(InstallEndToEnd, ThePathListOffersPathsDirectoriesOrNothing) {
         ASSERT_EQ(run.start({k.path}), 0) << k.what;
         ASSERT_TRUE(ok(run.answerQuestions("C:\\VESK", false, ""))) << k.what;
         if (k.shown != nullptr) {
-            ASSERT_TRUE(ok(run.session.wait_text("Copy zq.bat to which dir?", 5000))) << k.what;
-            EXPECT_TRUE(run.session.screen().contains(k.shown)) << k.what;
+            ASSERT_TRUE(ok(run.session.wait_text("Copy zq.bat to which dir?"))) << k.what;
+            EXPECT_TRUE(ok(run.session.wait_text(k.shown))) << k.what;
             run.session.keys(k.listKeys);
         }
         ASSERT_TRUE(ok(run.answer("DOS Installation complete.  Press any key", "x"))) << k.what;
@@ -324,9 +326,10 @@ TEST(InstallEndToEnd, AMonochromeScreenGetsTheMonochromeScheme) {
     InstallRun run;
     run.insertDiskette(0);
     ASSERT_EQ(run.start({"VESK_ADAPTER=mono"}), 0);
-    ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running", 5000)));
-    EXPECT_EQ(run.session.screen().cell(3, 3).ch, 0x2591u);
-    EXPECT_EQ(run.session.screen().text(0, 25, 21), "Vesk 1.0 Installation");
+    ASSERT_TRUE(ok(run.session.wait_text("Select YES if you are NOT running")));
+    vesk::pty::Session& s = run.session;
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().cell(3, 3).ch; }, U'\u2591'));
+    EXPECT_TRUE(becomes(s, [&] { return s.screen().text(0, 25, 21); }, "Vesk 1.0 Installation"));
     run.session.key("Esc");
     EXPECT_EQ(run.waitExit().code, 0);
 }

@@ -28,9 +28,10 @@ std::string pattern(size_t size, int seed) {
     return bytes;
 }
 
-// The drives of the test as the DOS side of this process sees them too.
+// The drives of the test as the DOS side of this process sees them too,
+// and S:, where a diskette's files are made before they go into A:.
 void useDos(const std::string& root, const std::string& floppy, const std::string& c) {
-    setenv("VESK_DRIVES", ("A=" + floppy + ",floppy;C=" + c).c_str(), 1);
+    setenv("VESK_DRIVES", ("A=" + floppy + ",floppy;C=" + c + ";S=" + root + "/staging").c_str(), 1);
     (void)!chdir(root.c_str());
     char error[200];
     dosInit(error, sizeof error);
@@ -45,6 +46,7 @@ InstallRun::InstallRun() {
     floppy = root + "/floppy";
     mkdir(c.c_str(), 0755);
     mkdir(floppy.c_str(), 0755);
+    mkdir((root + "/staging").c_str(), 0755);
     mkdir((c + "/bin").c_str(), 0755);
     std::string install = read(INSTALL_BINARY);
     // Whole chunks and a rest (the copy goes by 16000 bytes), texts, and the
@@ -84,13 +86,16 @@ void InstallRun::insertDiskette(int diskette) {
     useDos(root, floppy, c);
     for (const DisketteFile& f : files) {
         if (diskette != 0 && f.diskette != diskette) continue;
-        std::string path = floppy + "/" + f.name;
-        write(path, f.content);
-        chmod(path.c_str(), f.name == "install.exe" ? 0755 : 0644);
+        // Each file whole, its time and attributes set, before it appears
+        // in A: (the installer may be looking at the drive meanwhile).
+        std::string staged = root + "/staging/" + f.name;
+        write(staged, f.content);
+        chmod(staged.c_str(), f.name == "install.exe" ? 0755 : 0644);
         struct timespec times[2] = {{f.modified, 0}, {f.modified, 0}};
-        utimensat(AT_FDCWD, path.c_str(), times, 0);
-        std::string dosPath = "A:\\" + f.name;
+        utimensat(AT_FDCWD, staged.c_str(), times, 0);
+        std::string dosPath = "S:\\" + f.name;
         dosSetAttributes(dosPath.c_str(), f.attributes);
+        rename(staged.c_str(), (floppy + "/" + f.name).c_str());
     }
 }
 
@@ -137,7 +142,7 @@ int InstallRun::start(const std::vector<std::string>& settings, const std::strin
 }
 
 vesk::pty::Outcome InstallRun::answer(const std::string& waitFor, const std::string& keys) {
-    vesk::pty::Outcome shown = session.wait_text(waitFor, 5000);
+    vesk::pty::Outcome shown = session.wait_text(waitFor);
     if (!shown) return shown;
     if (!keys.empty() && !session.keys(keys)) return vesk::pty::Outcome{false, "cannot send " + keys};
     return shown;
@@ -147,7 +152,7 @@ vesk::pty::Outcome InstallRun::answerQuestions(const std::string& directory, boo
                                                const std::string& listKeys) {
     vesk::pty::Outcome o = answer("Select YES if you are NOT running", "Enter");
     if (!o) return o;
-    o = session.wait_text("Specify directory to install Vesk", 5000);
+    o = session.wait_text("Specify directory to install Vesk");
     if (!o) return o;
     if (directory != "C:\\VESK") {
         // The field holds C:\VESK with the cursor at its start.

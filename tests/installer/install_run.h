@@ -46,7 +46,7 @@ struct InstallRun {
     // The three questions and the PATH list answered: Yes, the directory,
     // the autoexec answer, then the keys for the list ("" leaves it alone).
     vesk::pty::Outcome answerQuestions(const std::string& directory, bool autoexec, const std::string& listKeys);
-    vesk::pty::ExitStatus waitExit() { return session.wait_exit(20000); }
+    vesk::pty::ExitStatus waitExit() { return session.wait_exit(vesk::pty::patience_ms); }
     // The lines the interpreter was started with ("" when it never was).
     std::string interpreterCall();
 

@@ -19,8 +19,8 @@ protected:
         int starts = desktopStarts();
         ASSERT_TRUE(run.session.key("Enter"));
         ASSERT_TRUE(ok(waitFor("Press any key to return to Vesk")));
-        EXPECT_TRUE(run.session.screen().contains(message)) << run.session.screen().dump();
-        ASSERT_TRUE(ok(run.session.wait_quiet(300, 3000)));
+        EXPECT_TRUE(ok(waitFor(message)));
+        ASSERT_TRUE(ok(run.session.wait_quiet(300, vesk::pty::patience_ms)));
         EXPECT_EQ(desktopStarts(), starts) << "the desktop waits for the key";
         run.session.type("x");
         ASSERT_TRUE(ok(waitDesktopStarts(starts + 1)));
@@ -57,8 +57,8 @@ TEST_F(AfterAProgram, TheWindowsEntryWithoutWineSaysWhatAddsIt) {
     ASSERT_TRUE(ok(waitFor("Vesk for Windows")));
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(waitFor("Press any key to return to Vesk")));
-    EXPECT_TRUE(run.session.screen().contains("no wine is on PATH")) << run.session.screen().dump();
-    EXPECT_TRUE(run.session.screen().contains("bash tools/run.sh --windows")) << run.session.screen().dump();
+    EXPECT_TRUE(ok(waitFor("no wine is on PATH")));
+    EXPECT_TRUE(ok(waitFor("bash tools/run.sh --windows")));
     EXPECT_FALSE(exists(run.vesk + "/.wine")) << "no Windows made without Wine";
     int starts = desktopStarts();
     run.session.type(" ");
@@ -76,11 +76,8 @@ TEST_F(AfterAProgram, TheProgramPickerListsFilesTheirOwnerMayExecute) {
     ASSERT_TRUE(ok(waitFor("Select a program")));
     run.session.keys("Down Down Enter");  // "\\", BIN, VESK
     ASSERT_TRUE(ok(waitFor("C:\\VESK\\")));
-    ASSERT_TRUE(ok(run.session.wait_quiet(80, 3000)));
-    const vesk::pty::Screen& screen = run.session.screen();
-    for (const char* listed : {"TOOL", "SETUP.SH", "VESK.EXE", "ZQ.BAT"})
-        EXPECT_TRUE(screen.contains(listed)) << listed << "\n" << run.session.screen().dump();
-    EXPECT_FALSE(screen.contains("NOTES")) << "not executable, not a program";
+    for (const char* listed : {"TOOL", "SETUP.SH", "VESK.EXE", "ZQ.BAT"}) EXPECT_TRUE(ok(waitFor(listed))) << listed;
+    EXPECT_FALSE(run.session.screen().contains("NOTES")) << "not executable, not a program";
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ protected:
         int before = runs();
         int starts = desktopStarts();
         ASSERT_TRUE(run.session.key("Enter"));
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() > before; }, 5000, "the command to run")));
+        ASSERT_TRUE(
+            ok(run.session.wait_for([&] { return runs() > before; }, vesk::pty::patience_ms, "the command to run")));
         ASSERT_TRUE(ok(waitDesktopStarts(starts + 1)));
     }
     // Answers one "Enter value" form of an argument that has no values.
@@ -138,14 +139,15 @@ TEST_F(HandOff, APickedNulTxtOrConTxtIsTheFilePicked) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(addEntry("Copy", "C:\\W", {"cp %E C:\\OUT\\GOT.TXT"}));
     int starts = desktopStarts();
-    for (const char* name : {"nul.txt", "con.txt", "aux.c"}) {
+    const char* names[][2] = {{"nul.txt", "NUL.TXT"}, {"con.txt", "CON.TXT"}, {"aux.c", "AUX.C"}};
+    for (const auto& [name, shown] : names) {
         SCOPED_TRACE(name);
         std::string cmd = "rm -f '" + work + "'/*";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         std::ofstream(work + "/" + name) << "the contents of " << name << "\n";
         ASSERT_TRUE(run.session.key("Enter"));
         ASSERT_TRUE(ok(waitFor("Select a file")));
-        ASSERT_TRUE(ok(run.session.wait_quiet(80, 3000)));
+        ASSERT_TRUE(ok(waitFor(shown)));
         run.session.key("Enter");  // the one file of the directory
         ASSERT_TRUE(ok(waitDesktopStarts(++starts)));
         EXPECT_EQ(readFile(run.home + "/out/got.txt"), std::string("the contents of ") + name + "\n");
@@ -206,7 +208,7 @@ TEST_F(FullDisk, NeverLeavesTheCycleBrokenNorStartsAnything) {
     // and nothing runs again.
     ASSERT_TRUE(run.session.key("F10"));
     ASSERT_TRUE(ok(waitFor("could not write $zq.bat")));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited) << vesk::pty::describe(status);
     EXPECT_EQ(runs(), 1);
     EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch);

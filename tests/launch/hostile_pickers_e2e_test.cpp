@@ -83,8 +83,6 @@ protected:
     void downs(int n) {
         for (int i = 0; i < n; i++) run.session.key("Down");
     }
-
-    void settle() { ASSERT_TRUE(ok(run.session.wait_quiet(80, 3000))); }
 };
 
 TEST_P(HostilePickers, EveryLetterGetsTheFileAndRunsNothing) {
@@ -120,21 +118,18 @@ TEST_P(HostilePickers, EveryLetterGetsTheFileAndRunsNothing) {
         ASSERT_TRUE(ok(waitFor(dosDirectory + "\\")));
         run.session.keys("Tab Enter");  // Select
         ASSERT_TRUE(ok(waitFor("Select a file")));
-        ASSERT_NO_FATAL_FAILURE(settle());
+        // The keys for all the pickers at once: they wait in the keyboard
+        // buffer, and each picker, its list read, takes its own.
         run.session.key("Tab");  // %e: the file list
         downs(index);
         run.session.key("Enter");
-        ASSERT_NO_FATAL_FAILURE(settle());
         run.session.key("Tab");  // %f: the file list, the name taken, chosen
         downs(index);
         run.session.keys("Enter Enter");
-        ASSERT_NO_FATAL_FAILURE(settle());
         downs(index);  // %E: a file of the directory
         run.session.key("Enter");
-        ASSERT_NO_FATAL_FAILURE(settle());
         downs(index);  // %F: the file taken as the name, chosen
         run.session.keys("Enter Enter");
-        ASSERT_NO_FATAL_FAILURE(settle());
         run.session.type(dosName);  // %p: typed
         run.session.keys("Enter Enter");
 
@@ -148,8 +143,8 @@ TEST_P(HostilePickers, EveryLetterGetsTheFileAndRunsNothing) {
                                           bare,         "x" + dosName + "x", bare,        "x" + dosName + "x",
                                           bare,         "x" + dosName + "x"};
         for (const std::string& w : words) expected += "[" + w + "]\n";
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return readFile(log).size() >= expected.size(); }, 8000,
-                                            "the program's arguments")));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return readFile(log).size() >= expected.size(); },
+                                            vesk::pty::patience_ms, "the program's arguments")));
         ASSERT_TRUE(ok(waitDesktopStarts(++starts)));
         EXPECT_EQ(readFile(log), expected);
         EXPECT_FALSE(exists(marker)) << "a name ran a command";

@@ -34,9 +34,7 @@ void InstalledDesktop::startDesktop(std::vector<std::string> env, bool direct) {
 
 Outcome InstalledDesktop::waitFor(const std::string& text, int ms) { return run.session.wait_text(text, ms); }
 
-Outcome InstalledDesktop::waitGone(const std::string& text, int ms) {
-    return run.session.wait_for([&] { return !run.session.screen().contains(text); }, ms, "no " + text);
-}
+Outcome InstalledDesktop::waitGone(const std::string& text, int ms) { return run.session.wait_gone(text, ms); }
 
 void InstalledDesktop::addEntry(const std::string& description, const std::string& directory,
                                 const std::vector<std::string>& commands) {
@@ -59,7 +57,7 @@ void InstalledDesktop::addEntry(const std::string& description, const std::strin
     run.session.key("Tab");  // " Create "
     run.session.key("Enter");
     ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
-    ASSERT_TRUE(ok(run.session.wait_quiet(100, 3000)));
+    ASSERT_TRUE(ok(run.session.wait_quiet(100, vesk::pty::patience_ms)));
 }
 
 void InstalledDesktop::writeProgram(const std::string& name, const std::string& body) {

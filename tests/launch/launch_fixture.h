@@ -21,8 +21,8 @@ protected:
     // shell) and answers the sample question with yes.
     void startDesktop(std::vector<std::string> env = {}, bool direct = false);
 
-    vesk::pty::Outcome waitFor(const std::string& text, int ms = 5000);
-    vesk::pty::Outcome waitGone(const std::string& text, int ms = 5000);
+    vesk::pty::Outcome waitFor(const std::string& text, int ms = vesk::pty::patience_ms);
+    vesk::pty::Outcome waitGone(const std::string& text, int ms = vesk::pty::patience_ms);
     // Layout, Menu entries, Add program (the program picker declined),
     // the form filled and created; the new entry is then selected.
     void addEntry(const std::string& description, const std::string& directory,
@@ -33,7 +33,7 @@ protected:
     // How often the desktop took over the terminal so far, and a wait until
     // it has done so `count` times and drawn its first frame.
     int desktopStarts();
-    vesk::pty::Outcome waitDesktopStarts(int count, int ms = 8000);
+    vesk::pty::Outcome waitDesktopStarts(int count, int ms = vesk::pty::patience_ms);
     // The desktop running under vcom, by its process id (0: none).
     int desktopPid();
 

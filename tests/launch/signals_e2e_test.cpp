@@ -28,7 +28,7 @@ protected:
         int before = runs();
         int starts = desktopStarts();
         ASSERT_TRUE(run.session.key("Enter"));
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() > before; }, 5000, "the command to run")));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() > before; }, vesk::pty::patience_ms, "the command to run")));
         ASSERT_TRUE(ok(waitDesktopStarts(starts + 1)));
     }
     // vesk.exe replaced by a program that crashes as it starts.
@@ -68,7 +68,7 @@ TEST_P(SignalledDesktop, NeverRunsTheLastProgramAgain) {
     ASSERT_NO_FATAL_FAILURE(launchOnce());
     EXPECT_EQ(runs(), 2);
     ASSERT_TRUE(run.session.key("F10"));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited) << vesk::pty::describe(status);
     EXPECT_EQ(status.code, 0);
     EXPECT_EQ(runs(), 2);
@@ -87,7 +87,7 @@ TEST_F(CountingDesktop, ADesktopCrashingAtStartIsRestartedOnceThenTheCycleStops)
     ASSERT_TRUE(ok(waitFor("Press any key to start Vesk again")));
     run.session.type(" ");
     ASSERT_TRUE(ok(waitFor("Vesk failed again, so the cycle stops here.")));
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited) << vesk::pty::describe(status);
     EXPECT_NE(status.code, 0);
     EXPECT_EQ(runs(), 1) << "the program ran once";
@@ -100,7 +100,7 @@ TEST_F(CountingDesktop, CtrlCStopsADesktopThatKeepsFailing) {
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(waitFor("Press any key to start Vesk again")));
     run.session.send("\x03");
-    vesk::pty::ExitStatus status = run.session.wait_exit(5000);
+    vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited) << vesk::pty::describe(status);
     EXPECT_FALSE(run.session.screen().contains("Vesk failed again")) << "not started again";
     EXPECT_EQ(runs(), 1);
@@ -119,7 +119,7 @@ TEST_F(CountingDesktop, CtrlCDuringTheHandOverEndsNothing) {
             run.session.send("\x03");
             run.session.pump(2);
         }
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() == attempt + 1; }, 5000, "the command to run")));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() == attempt + 1; }, vesk::pty::patience_ms, "the command to run")));
         ASSERT_TRUE(ok(waitDesktopStarts(starts + 1)));
         EXPECT_TRUE(run.session.running());
     }
@@ -136,7 +136,7 @@ TEST_F(CountingDesktop, CtrlCWhenTheDesktopBecomesTheInterpreterEndsNothing) {
             run.session.send("\x03");
             run.session.pump(2);
         }
-        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() == attempt + 1; }, 5000, "the command to run")));
+        ASSERT_TRUE(ok(run.session.wait_for([&] { return runs() == attempt + 1; }, vesk::pty::patience_ms, "the command to run")));
         ASSERT_TRUE(ok(waitDesktopStarts(starts + 1)));
     }
     EXPECT_EQ(runs(), 4);

@@ -148,12 +148,12 @@ TEST_F(DebianPackage, BuildsInstallsRunsAndGoesAgain) {
     std::string home = root + "/user";
     mkdir(home.c_str(), 0755);
     startDesktop({"HOME=" + home});
-    ASSERT_TRUE(ok(session.wait_text("Create sample configuration?", 10000)));
+    ASSERT_TRUE(ok(session.wait_text("Create sample configuration?")));
     session.key("Right");
     session.key("Enter");
-    ASSERT_TRUE(ok(session.wait_for([&] { return !session.screen().contains("Create sample"); }, 5000, "no sample")));
+    ASSERT_TRUE(ok(session.wait_gone("Create sample")));
     session.key("F10");
-    vesk::pty::ExitStatus status = session.wait_exit(10000);
+    vesk::pty::ExitStatus status = session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited);
     EXPECT_EQ(status.code, 0);
     std::string desktopHome = home + "/.local/share/vesk";
@@ -179,11 +179,11 @@ TEST_F(DebianPackage, BuildsInstallsRunsAndGoesAgain) {
     session.~Session();
     new (&session) vesk::pty::Session();
     startDesktop({"HOME=" + home, "XDG_DATA_HOME=" + data});
-    ASSERT_TRUE(ok(session.wait_text("Create sample configuration?", 10000)));
+    ASSERT_TRUE(ok(session.wait_text("Create sample configuration?")));
     session.key("Esc");
-    ASSERT_TRUE(ok(session.wait_for([&] { return !session.screen().contains("Create sample"); }, 5000, "no sample")));
+    ASSERT_TRUE(ok(session.wait_gone("Create sample")));
     session.key("F10");
-    EXPECT_EQ(session.wait_exit(10000).code, 0);
+    EXPECT_EQ(session.wait_exit(vesk::pty::patience_ms).code, 0);
     EXPECT_TRUE(exists(data + "/vesk/vesk.cfg"));
     EXPECT_EQ(readFile(data + "/vesk/vesk.doc"), "my notes\r\n");
 

@@ -121,6 +121,19 @@ TEST_F(HeadlessPc, MouseReportsReachTheHandlerInPixelsAndMickeys) {
     EXPECT_EQ(lastY, 24);
 }
 
+TEST_F(HeadlessPc, MotionCountsFromWhereTheButtonWentDown) {
+    pcMouseReset();
+    // The pointer jumps to (10, 5) with the press, then moves two cells
+    // down while held; both reports come in one read.
+    const char reports[] = "\x1b[<0;11;6M\x1b[<32;11;8M";
+    pcHeadlessPushBytes(reports, sizeof reports - 1);
+    pcPump();
+    int dx, dy;
+    pcMouseMotion(&dx, &dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 16);
+}
+
 TEST_F(HeadlessPc, FarMemoryIsASettingAndReservationsDrawOnIt) {
     pcPowerOff();
     setenv("VESK_FARMEM", "100K", 1);

@@ -38,8 +38,8 @@ protected:
         ASSERT_EQ(run.startProgram(VCOM_BINARY, {"zq.bat"}, env, run.vesk), 0) << run.session.error();
         ASSERT_TRUE(ok(run.waitReady()));
     }
-    Outcome waitFor(const std::string& text, int ms = 5000) { return run.session.wait_text(text, ms); }
-    Outcome waitRow(int row, const std::string& text, int ms = 5000) { return run.session.wait_row_text(row, text, ms); }
+    Outcome waitFor(const std::string& text) { return run.session.wait_text(text); }
+    Outcome waitRow(int row, const std::string& text) { return run.session.wait_row_text(row, text); }
     // Types a command and Enter, then waits for the text it must show.
     Outcome command(const std::string& line, const std::string& shows) {
         run.session.type(line);
@@ -53,6 +53,18 @@ protected:
             if (run.row(r).rfind(prompt, 0) == 0) return r;
         return -1;
     }
+    // Until the last prompt has these rows above it, the nearest first.
+    Outcome waitAbovePrompt(const std::string& prompt, const std::vector<std::string>& above) {
+        return run.session.wait_for(
+            [&] {
+                int r = promptRow(prompt);
+                if (r <= static_cast<int>(above.size())) return false;
+                for (size_t i = 0; i < above.size(); i++)
+                    if (run.row(r - 1 - static_cast<int>(i)).rfind(above[i], 0) != 0) return false;
+                return true;
+            },
+            vesk::pty::patience_ms, "the rows above the prompt " + prompt);
+    }
     void writeLines(const std::string& path, int count) {
         std::ofstream out(path, std::ios::binary);
         for (int i = 1; i <= count; i++) out << "line " << i << "\r\n";
@@ -65,11 +77,8 @@ TEST_F(ShellWindowRun, TypedCommandsPrintIntoTheWindow) {
     run.session.type("pwd");
     run.session.key("Enter");
     ASSERT_TRUE(ok(waitFor("C:\\WORK> pwd")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\WORK> ") > 2; }, 3000, "the prompt")));
-    int row = promptRow("C:\\WORK> ");
-    ASSERT_GT(row, 2);
-    EXPECT_EQ(run.row(row - 1).substr(0, 7), "C:\\WORK");
-    EXPECT_EQ(run.row(row - 2).substr(0, 13), "C:\\WORK> pwd ");
+    // pwd's line, then a new prompt.
+    EXPECT_TRUE(ok(waitAbovePrompt("C:\\WORK> ", {"C:\\WORK ", "C:\\WORK> pwd "})));
 }
 
 TEST_F(ShellWindowRun, MorePagesAndCtrlCStopsIt) {
@@ -77,14 +86,14 @@ TEST_F(ShellWindowRun, MorePagesAndCtrlCStopsIt) {
     run.session.type("more long.txt");
     run.session.key("Enter");
     ASSERT_TRUE(ok(waitFor("-- More --")));
-    EXPECT_TRUE(shows("line 22"));
+    EXPECT_TRUE(ok(waitFor("line 22")));
     EXPECT_FALSE(shows("line 23"));
     run.session.key("Space");
     ASSERT_TRUE(ok(waitFor("line 44")));
     EXPECT_FALSE(shows("line 45"));
     run.session.key("C-c");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\VESK> ") == run.rows() - 2; }, 5000,
-                                        "the prompt on the last text row")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\VESK> ") == run.rows() - 2; },
+                                        vesk::pty::patience_ms, "the prompt on the last text row")));
     EXPECT_FALSE(shows("line 45"));
 }
 
@@ -95,15 +104,14 @@ TEST_F(ShellWindowRun, TheHistoryComesBackWithUpAndF3) {
     run.session.key("Up");
     ASSERT_TRUE(ok(waitRow(promptRow("C:\\VESK> "), "C:\\VESK> ver")));
     run.session.key("Esc");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(promptRow("C:\\VESK> ")) == "C:\\VESK> " + std::string(71, ' '); },
-                                        3000, "an empty line")));
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] { return run.row(promptRow("C:\\VESK> ")) == "C:\\VESK> " + std::string(71, ' '); },
+        vesk::pty::patience_ms, "an empty line")));
     run.session.key("F3");
     ASSERT_TRUE(ok(waitFor("Select command to run")));
     run.session.key("Enter");  // the newest: echo second
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return !shows("Select command to run"); }, 3000, "the list to close")));
-    int row = promptRow("C:\\VESK> ");
-    EXPECT_EQ(run.row(row - 1).substr(0, 7), "SECOND ");
-    EXPECT_EQ(run.row(row - 2).substr(0, 20), "C:\\VESK> echo second");
+    ASSERT_TRUE(ok(run.session.wait_gone("Select command to run")));
+    EXPECT_TRUE(ok(waitAbovePrompt("C:\\VESK> ", {"SECOND ", "C:\\VESK> echo second"})));
 }
 
 TEST_F(ShellWindowRun, AnExternalCommandsOutputComesBackIntoTheWindow) {
@@ -114,11 +122,15 @@ TEST_F(ShellWindowRun, AnExternalCommandsOutputComesBackIntoTheWindow) {
     run.session.key("Enter");
     // The desktop leaves, the interpreter runs ls, the desktop is back with
     // what ls printed in the shell window.
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return shows("marker.txt") && shows("Help"); }, 8000, "ls output")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return shows("marker.txt") && shows("Help"); }, vesk::pty::patience_ms,
+                                        "ls output")));
     ASSERT_TRUE(ok(run.waitReady()));
-    int row = promptRow("C:\\WORK> ");
-    ASSERT_GT(row, 0) << "the prompt follows the output";
-    EXPECT_NE(run.row(row - 1).find("marker.txt"), std::string::npos) << run.session.screen().dump();
+    EXPECT_TRUE(ok(run.session.wait_for(
+        [&] {
+            int r = promptRow("C:\\WORK> ");
+            return r > 0 && run.row(r - 1).find("marker.txt") != std::string::npos;
+        },
+        vesk::pty::patience_ms, "the prompt after the output")));
     // In return mode the shell's text goes back on the screen first, so
     // the next command's output follows it.
     ASSERT_TRUE(ok(command("echo between", "BETWEEN ")));
@@ -130,8 +142,8 @@ TEST_F(ShellWindowRun, AnExternalCommandsOutputComesBackIntoTheWindow) {
             return r > 2 && run.row(r - 1).find("marker.txt") != std::string::npos &&
                    run.row(r - 2).rfind("C:\\WORK> ls", 0) == 0 && shows("Help");
         },
-        8000, "the second ls after the first")));
-    EXPECT_TRUE(shows("BETWEEN ")) << "the earlier text is still there";
+        vesk::pty::patience_ms, "the second ls after the first")));
+    EXPECT_TRUE(ok(waitFor("BETWEEN "))) << "the earlier text is still there";
 }
 
 TEST_F(ShellWindowRun, EditPutsTheFileInTheEditorWindowInFront) {
@@ -142,15 +154,16 @@ TEST_F(ShellWindowRun, EditPutsTheFileInTheEditorWindowInFront) {
     run.session.key("Enter");
     // The editor comes to the front with the file, its name on the status
     // line; what is typed now goes into the file.
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find(" Editor ") != std::string::npos; }, 5000,
-                                        "the editor in front")));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find(" Editor ") != std::string::npos; },
+                                        vesk::pty::patience_ms, "the editor in front")));
     ASSERT_TRUE(ok(waitFor("alpha beta")));
     ASSERT_TRUE(ok(waitRow(run.rows() - 1, "Edit = notes.txt")));
     run.session.type("X");
     ASSERT_TRUE(ok(waitRow(run.rows() - 1, "Edit = notes.txt?")));
     run.session.key("F2");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("notes.txt?") == std::string::npos; },
-                                        5000, "the save")));
+    ASSERT_TRUE(ok(run.session.wait_for(
+        [&] { return run.row(run.rows() - 1).find("notes.txt?") == std::string::npos; }, vesk::pty::patience_ms,
+        "the save")));
     std::ifstream in(path, std::ios::binary);
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(saved, "Xalpha beta\r\ngamma\r\n");
@@ -160,16 +173,13 @@ TEST_F(ShellWindowRun, EditPutsTheFileInTheEditorWindowInFront) {
     ASSERT_TRUE(ok(waitFor("Switch window focus to?")));
     run.session.type("b");
     run.session.key("Enter");
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\WORK> ") > 1; }, 3000, "the shell")));
-    int row = promptRow("C:\\WORK> ");
-    EXPECT_EQ(run.row(row - 1).substr(0, 26), "File transferred to editor");
-    EXPECT_EQ(run.row(row - 2).substr(0, 23), "C:\\WORK> edit notes.txt");
+    EXPECT_TRUE(ok(waitAbovePrompt("C:\\WORK> ", {"File transferred to editor", "C:\\WORK> edit notes.txt"})));
 }
 
 TEST_F(ShellWindowRun, TheHistoryAndThePromptPersistAcrossRestarts) {
     ASSERT_TRUE(ok(command("echo remembered", "REMEMBERED ")));
     run.session.key("F10");
-    ASSERT_TRUE(run.session.wait_exit(5000).exited);
+    ASSERT_TRUE(run.session.wait_exit(vesk::pty::patience_ms).exited);
     ASSERT_NO_FATAL_FAILURE(startThroughZq({"PROMPT=$n$g"}));
     ASSERT_TRUE(ok(waitFor("C>")));
     run.session.key("Up");
@@ -185,24 +195,21 @@ using vesk::pty::MouseAction;
 TEST_F(ShellWindowRun, DraggingTheMouseScrollsBackAndAClickRunsTheHistory) {
     writeLines(run.vesk + "/long.txt", 40);
     ASSERT_TRUE(ok(command("type long.txt", "line 40")));
-    ASSERT_FALSE(shows("line 10 "));
+    ASSERT_TRUE(ok(run.session.wait_gone("line 10 ")));
     // Pressed in the text area and dragged down three rows: the text
     // follows the mouse back towards its start.
     run.session.mouse(MouseAction::press, 20, 10);
-    usleep(200000);  // the hand moves after the press
     run.session.mouse(MouseAction::drag, 20, 11);
     run.session.mouse(MouseAction::drag, 20, 12);
     run.session.mouse(MouseAction::drag, 20, 13);
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("Shell buffer at line") != std::string::npos; },
-                                        3000, "the buffer line on the status line")));
+    ASSERT_TRUE(ok(run.session.wait_row_text(run.rows() - 1, "Shell buffer at line")));
     run.session.mouse(MouseAction::release, 20, 13);
     ASSERT_TRUE(ok(waitFor("line 10 ")));
-    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("Line = ") != std::string::npos; }, 3000,
-                                        "the status line back")));
+    ASSERT_TRUE(ok(run.session.wait_row_text(run.rows() - 1, "Line = "))) << "the status line back";
     // A click without moving offers the history.
     run.session.click(20, 10);
     ASSERT_TRUE(ok(waitFor("Select command to run")));
-    EXPECT_TRUE(shows("type long.txt"));
+    EXPECT_TRUE(ok(waitFor("type long.txt")));
     run.session.key("Esc");
 }
 

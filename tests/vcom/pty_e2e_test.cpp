@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ Launch launchIn(const VcomTree& tree, std::vector<std::string> args) {
     return l;
 }
 
+// Whether a process below `pid` runs the program `name` (by its command
+// name, which exec sets).
+bool runsBelow(int pid, const std::string& name) {
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (int child; children >> child;) {
+        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+        std::string command;
+        std::getline(comm, command);
+        if (command == name || runsBelow(child, name)) return true;
+    }
+    return false;
+}
+
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -37,7 +51,7 @@ vesk::pty::Outcome waitForPrompt(Session& s, int row) {
             vesk::pty::Cursor c = s.screen().cursor();
             return c.row > row && c.col == 4 && trimmed(s.screen().row_text(c.row)) == "C:\\>";
         },
-        5000, "the prompt below row " + std::to_string(row));
+        vesk::pty::patience_ms, "the prompt below row " + std::to_string(row));
 }
 
 // The saved DOS screen is what the terminal shows, row for row (its first
@@ -59,12 +73,12 @@ TEST(VcomPty, FullScreenProgramResizeAndTheImage) {
     ASSERT_TRUE(ok(waitForPrompt(s, 0)));
     EXPECT_EQ(trimmed(s.screen().row_text(1)), "before");
     s.type(std::string(VCOM_PROBE) + "\n");
-    ASSERT_TRUE(ok(s.wait_text("probe 25x80 tty", 5000)));
+    ASSERT_TRUE(ok(s.wait_text("probe 25x80 tty")));
     EXPECT_TRUE(s.screen().alt_screen());
     ASSERT_TRUE(s.resize(30, 100));
-    ASSERT_TRUE(ok(s.wait_text("probe 30x100 tty", 5000)));
+    ASSERT_TRUE(ok(s.wait_text("probe 30x100 tty")));
     s.type("q");
-    ASSERT_TRUE(ok(s.wait_text("probe done", 5000)));
+    ASSERT_TRUE(ok(s.wait_text("probe done")));
     ASSERT_TRUE(ok(waitForPrompt(s, 3)));
     EXPECT_FALSE(s.screen().alt_screen());
     EXPECT_TRUE(s.screen().contains("before"));
@@ -76,7 +90,7 @@ TEST(VcomPty, FullScreenProgramResizeAndTheImage) {
     EXPECT_FALSE(image.contains("probe 30x100"));  // that was the alternate screen
 
     s.type("exit 4\n");
-    EXPECT_EQ(s.wait_exit(5000).code, 4);
+    EXPECT_EQ(s.wait_exit(vesk::pty::patience_ms).code, 4);
     ASSERT_NO_FATAL_FAILURE(expectImageMatchesScreen(tree, s));
 }
 
@@ -86,13 +100,14 @@ TEST(VcomPty, CtrlCReachesTheProgramNotTheInterpreter) {
     ASSERT_EQ(s.start(launchIn(tree, {})), 0) << s.error();
     ASSERT_TRUE(ok(waitForPrompt(s, -1)));
     s.type("sleep 30\n");
-    ASSERT_TRUE(ok(s.wait_quiet(200, 2000)));
+    // Ctrl-C once sleep runs: before, the interpreter would read it.
+    ASSERT_TRUE(ok(s.wait_for([&] { return runsBelow(s.pid(), "sleep"); }, vesk::pty::patience_ms, "sleep to run")));
     s.send("\x03");
     ASSERT_TRUE(ok(waitForPrompt(s, 0)));
     s.type("echo alive\n");
-    ASSERT_TRUE(ok(s.wait_text("alive", 5000)));
+    ASSERT_TRUE(ok(s.wait_text("alive")));
     s.type("exit\n");
-    EXPECT_EQ(s.wait_exit(5000).code, 130);  // the last program's end
+    EXPECT_EQ(s.wait_exit(vesk::pty::patience_ms).code, 130);  // the last program's end
 }
 
 TEST(VcomPty, DesktopCycleOnATerminal) {
@@ -118,7 +133,7 @@ echo "$$ run" > "$VESK_PC/launch"
     tree.write("home/zq.bat", dosLines("@echo off\nC:\\VESK\\VESK.EXE\n"));
     Session s;
     ASSERT_EQ(s.start(launchIn(tree, {"zq.bat"})), 0) << s.error();
-    vesk::pty::ExitStatus status = s.wait_exit(10000);
+    vesk::pty::ExitStatus status = s.wait_exit(vesk::pty::patience_ms);
     EXPECT_EQ(status.code, 0) << vesk::pty::describe(status) << s.screen().dump();
     // cls cleared the first desktop's text and the stuffed line.
     EXPECT_EQ(trimmed(s.screen().row_text(0)), "program one");

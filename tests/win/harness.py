@@ -293,15 +293,17 @@ class Window:
         self.title = title
         self.class_name = class_name
 
-    def _probe(self, command, *args, check=True):
-        return self.session.probe(command, self.class_name, self.title, *args, check=check)
+    def _probe(self, command, *args, check=True, timeout=60):
+        return self.session.probe(command, self.class_name, self.title, *args, check=check, timeout=timeout)
 
-    def wait(self, seconds=20):
-        self._probe("wait", seconds)
+    # Waits end as soon as the window is there (or gone): the long default
+    # only counts on a machine too busy to show it sooner.
+    def wait(self, seconds=60):
+        self._probe("wait", seconds, timeout=seconds + 30)
         return self
 
-    def wait_gone(self, seconds=10):
-        self._probe("gone", seconds)
+    def wait_gone(self, seconds=60):
+        self._probe("gone", seconds, timeout=seconds + 30)
 
     def items(self, control):
         """[(text, low, high, selected)] of a list or combo box."""

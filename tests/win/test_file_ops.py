@@ -124,14 +124,18 @@ class OperationCase(unittest.TestCase):
         make_tree(self.src, SOURCE, READ_ONLY)
         os.makedirs(self.dst)
         self.source_tree = read_tree(self.src)
+        # A clean state: no window of a failed test left, and this one's
+        # program ended however the test ends.
+        Window(session, TITLE).wait_gone()
         self.process = session.start_program("wvesk.exe", "d:\\src")
-        self.main = Window(session, TITLE).wait()
+        self.addCleanup(self.end)
+        self.main = Window(session, TITLE).wait(120)
         self.lower_to("e:", ["dst"])
         self.main.click(UPPER_CHECK)
 
-    def tearDown(self):
+    def end(self):
         session.end_program(self.process)
-        self.main.wait_gone()
+        Window(session, TITLE).wait_gone()
 
     def lower_to(self, drive, directories):
         """Puts the lower pane into a directory of a drive."""
@@ -150,7 +154,7 @@ class OperationCase(unittest.TestCase):
 
     def open_dialog(self, command, title):
         self.main.click(command)
-        return Window(session, title).wait(10)
+        return Window(session, title).wait()
 
     def shoot(self, dialog, name):
         if SCREENSHOT:
@@ -257,7 +261,7 @@ class CopyTest(OperationCase):
         self.main.command(CONFIRM_NONE)
         self.select(["b.txt"])
         self.main.click(COPY)
-        Window(session, "Copy").wait_gone(30)
+        Window(session, "Copy").wait_gone()
         self.assertEqual(self.source_tree["b.txt"], read_tree(self.dst)["b.txt"])
 
     def test_a_directory_is_never_copied_into_itself(self):
@@ -275,7 +279,7 @@ class CopyTest(OperationCase):
         self.main.command(CONFIRM_NONE)
         self.select(["a.txt", "big.dat", "sub"])
         self.main.click(MOVE)
-        Window(session, "Move").wait_gone(30)
+        Window(session, "Move").wait_gone()
         self.assertEqual(self.source_tree, read_tree(self.src))
 
     def test_a_target_that_refuses_stops_the_copy_at_its_name(self):
@@ -283,7 +287,7 @@ class CopyTest(OperationCase):
         names = self.select(["a.txt", "b.txt"])
         dialog = self.open_dialog(COPY, "Copy")
         dialog.press(102)
-        problems = Window(session, "Copy problems").wait(30)
+        problems = Window(session, "Copy problems").wait()
         texts = [t for ts in problems.child_texts().values() for t in ts]
         self.assertIn("Failed to create e:\\dst\\a.txt", texts)
         problems.press(1)
@@ -303,7 +307,7 @@ class CopyTest(OperationCase):
         self.select(["big.dat"])
         dialog = self.open_dialog(MOVE, "Move")
         dialog.press(103)
-        problems = Window(session, "Move problems").wait(30)
+        problems = Window(session, "Move problems").wait()
         self.assertIn("Unable to write f:\\big.dat", [t for ts in problems.child_texts().values() for t in ts])
         problems.press(1)
         problems.wait_gone()
@@ -357,7 +361,7 @@ class DeleteTest(OperationCase):
         self.main.command(CONFIRM_NONE)
         self.select(["  "])
         self.main.click(DELETE)
-        Window(session, "Delete").wait_gone(30)
+        Window(session, "Delete").wait_gone()
         self.assertEqual(self.source_tree, read_tree(self.src))
 
 

@@ -82,16 +82,19 @@ class LaunchCase(unittest.TestCase):
                 session.probe("setprofile", section, entry.split("=", 1)[0])
         if self.comspec:
             set_environment("COMSPEC", self.comspec)
+            self.addCleanup(set_environment, "COMSPEC", None)
+        # A clean state: no window of a failed test left, and this one's
+        # program ended however the test ends.
+        Window(session, TITLE).wait_gone()
         self.process = session.start_program("wvesk.exe", "d:\\docs")
-        self.main = Window(session, TITLE).wait()
+        self.addCleanup(self.end)
+        self.main = Window(session, TITLE).wait(120)
 
-    def tearDown(self):
+    def end(self):
         session.end_program(self.process)
-        self.main.wait_gone()
-        if self.comspec:
-            set_environment("COMSPEC", None)
+        Window(session, TITLE).wait_gone()
 
-    def recorded(self, count=1, seconds=10):
+    def recorded(self, count=1, seconds=60):
         """The (directory, command line) pairs recorded, once there are count."""
         deadline = time.time() + seconds
         while time.time() < deadline:
@@ -112,7 +115,7 @@ class LaunchCase(unittest.TestCase):
 
     def associate(self, extension, program):
         self.main.command(ASSOCIATE)
-        dialog = Window(session, "Associate").wait(10)
+        dialog = Window(session, "Associate").wait()
         dialog.settext(203, extension)
         dialog.settext(204, program)
         dialog.press(200)
@@ -122,7 +125,7 @@ class LaunchCase(unittest.TestCase):
 class AssociateTest(LaunchCase):
     def test_an_association_is_written_and_opens_the_file(self):
         self.main.command(ASSOCIATE)
-        dialog = Window(session, "Associate").wait(10)
+        dialog = Window(session, "Associate").wait()
         self.assertEqual(203, dialog.focused())
         dialog.settext(203, ".rec")
         dialog.settext(204, "c:\\vesk\\vrecord")
@@ -141,7 +144,7 @@ class AssociateTest(LaunchCase):
 
     def test_both_fields_are_needed(self):
         self.main.command(ASSOCIATE)
-        dialog = Window(session, "Associate").wait(10)
+        dialog = Window(session, "Associate").wait()
         for extension, program, focus in (("", "", 203), ("rec", "", 204), ("", "x.exe", 203),
                                           ("a=b", "x.exe", 203)):
             dialog.settext(203, extension)
@@ -180,7 +183,7 @@ class HostileNameTest(LaunchCase):
         docs = os.path.join(session.drives["d"], "docs")
         self.select("a&b.bat")
         self.main.click(RUN)
-        deadline = time.time() + 20
+        deadline = time.time() + 60
         while not os.path.exists(os.path.join(docs, "ran.txt")) and time.time() < deadline:
             time.sleep(0.1)
         self.assertTrue(os.path.exists(os.path.join(docs, "ran.txt")))
@@ -191,7 +194,7 @@ class HostileNameTest(LaunchCase):
 class CommandTest(LaunchCase):
     def test_the_first_word_runs_with_the_second(self):
         self.main.command(COMMAND)
-        dialog = Window(session, "Command System").wait(10)
+        dialog = Window(session, "Command System").wait()
         self.assertEqual(102, dialog.focused())
         self.assertEqual(1, dialog.checked(105))
         dialog.settext(102, "c:\\vesk\\vrecord.exe readme.txt notes.txt")
@@ -216,9 +219,9 @@ class CommandTest(LaunchCase):
 
     def test_browse_puts_the_chosen_program_in_the_field(self):
         self.main.command(COMMAND)
-        dialog = Window(session, "Command System", class_name="#32770+105").wait(10)
+        dialog = Window(session, "Command System", class_name="#32770+105").wait()
         dialog.press(103)
-        chooser = Window(session, "Command System", class_name="#32770+1148").wait(10)
+        chooser = Window(session, "Command System", class_name="#32770+1148").wait()
         if SCREENSHOT:
             time.sleep(1)  # the platform's dialog paints its parts in turn
             session.screenshot(os.path.join(os.path.dirname(SCREENSHOT), "dialog-browse.png"), chooser.rect())
@@ -243,7 +246,7 @@ class MissingInterpreterTest(LaunchCase):
 
     def test_says_when_the_session_cannot_start(self):
         self.main.click(DOS)
-        box = Window(session, "To DOS").wait(10)
+        box = Window(session, "To DOS").wait()
         texts = [t for ts in box.child_texts().values() for t in ts]
         self.assertTrue([t for t in texts if re.match(r"^Unable to start c:\\nowhere\\none\.exe \(error \d+\)\.$", t)],
                         texts)
@@ -254,7 +257,7 @@ class MissingInterpreterTest(LaunchCase):
 class FindTest(LaunchCase):
     def test_find_starts_the_finder_or_says_it_cannot(self):
         self.main.click(FIND)
-        box = Window(session, "FileFind").wait(10)
+        box = Window(session, "FileFind").wait()
         self.assertIn("Unable to start wseekr.exe (error 2).", [t for ts in box.child_texts().values() for t in ts])
         box.press(1)
         box.wait_gone()
@@ -263,9 +266,9 @@ class FindTest(LaunchCase):
         shutil.copy(FINDER, self.vesk)
         try:
             self.main.click(FIND)
-            finder = Window(session, "Vesk File Find").wait(20)
+            finder = Window(session, "Vesk File Find").wait()
             finder.command(108)
-            finder.wait_gone(10)
+            finder.wait_gone()
         finally:
             os.remove(os.path.join(self.vesk, "wseekr.exe"))
 

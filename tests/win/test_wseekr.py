@@ -72,12 +72,16 @@ class FinderCase(unittest.TestCase):
     start_in = "d:\\"
 
     def setUp(self):
+        # A clean state: no finder of a failed test left (a second one
+        # ends at once), and this one's ended however the test ends.
+        Window(session, TITLE).wait_gone()
         self.process = session.start_program("wseekr.exe", self.start_in)
-        self.finder = Window(session, TITLE).wait()
+        self.addCleanup(self.end)
+        self.finder = Window(session, TITLE).wait(120)
 
-    def tearDown(self):
+    def end(self):
         session.end_program(self.process)
-        self.finder.wait_gone()
+        Window(session, TITLE).wait_gone()
 
     def search(self, pattern=None, start_from=None, subdirectories=None):
         if pattern is not None:
@@ -89,7 +93,7 @@ class FinderCase(unittest.TestCase):
         self.finder.press(START)
         return self.results()
 
-    def results(self, seconds=30, lines=True):
+    def results(self, seconds=60, lines=True):
         """The results once the search has ended (the status line reads
         "Searching..." while it runs and is cleared at its end): the lines,
         or only how many there are."""
@@ -117,7 +121,7 @@ class StartTest(FinderCase):
         self.assertEqual(self.finder.rect(), frame.rect())
 
         second = session.start_program("wseekr.exe", "d:\\")
-        self.assertEqual(0, second.wait(timeout=20))
+        self.assertEqual(0, second.wait(timeout=60))
         self.assertEqual(1, len([w for w in session.probe("windows").split("\n") if w.startswith("#32770\t" + TITLE)]))
 
 
@@ -183,7 +187,7 @@ class LongSearchTest(FinderCase):
         self.finder.press(START, wait=False)
         # The window answers while the search runs, with what it has found
         # so far; Clear stops it.
-        deadline = time.time() + 10
+        deadline = time.time() + 60
         while self.finder.text(STATUS) != "Searching...":
             self.assertLess(time.time(), deadline)
         self.assertLess(int(self.finder.text(COUNT)), MANY)
@@ -197,7 +201,7 @@ class LongSearchTest(FinderCase):
         self.assertEqual(MANY, self.results(120, lines=False))
         self.finder.press(START)
         self.finder.press(DONE)
-        self.assertEqual(0, self.process.wait(timeout=20))
+        self.assertEqual(0, self.process.wait(timeout=60))
 
 
 class OpenTest(FinderCase):
@@ -208,15 +212,16 @@ class OpenTest(FinderCase):
         if os.path.exists(record):
             os.remove(record)
         manager = session.start_program("wvesk.exe", "d:\\docs")
-        main = Window(session, "Vesk for Windows").wait()
+        self.addCleanup(session.end_program, manager)
+        main = Window(session, "Vesk for Windows").wait(120)
         main.command(412)
-        dialog = Window(session, "Associate").wait(10)
+        dialog = Window(session, "Associate").wait()
         dialog.settext(203, "rec")
         dialog.settext(204, "c:\\vesk\\vrecord")
         dialog.press(200)
         dialog.wait_gone()
         main.command(400)
-        self.assertEqual(0, manager.wait(timeout=20))
+        self.assertEqual(0, manager.wait(timeout=60))
 
         # A finder started afresh reads it.
         session.end_program(self.process)
@@ -225,7 +230,7 @@ class OpenTest(FinderCase):
         hits = self.search("*.rec")
         self.assertEqual(["\\docs\\a.rec"], hits)
         self.finder.click_item(RESULTS, 0, double=True)
-        deadline = time.time() + 10
+        deadline = time.time() + 60
         while not os.path.exists(record) and time.time() < deadline:
             time.sleep(0.1)
         self.assertEqual("D:\\docs|c:\\vesk\\vrecord.EXE  \\DOCS\\A.REC ", open(record).read().strip("\n"))

@@ -56,7 +56,7 @@ TREE_E = {"data": None, "a.txt": (1, utc(2000, 1, 1, 0, 0)), "data/r&d": None, "
           "data/rd/huge.dat": (3 << 30, utc(2011, 10, 10, 10, 10))}
 
 
-def eventually(condition, seconds=10):
+def eventually(condition, seconds=60):
     """Wine carries out some window state changes asynchronously."""
     deadline = time.time() + seconds
     while not condition():
@@ -110,19 +110,25 @@ class WveskCase(unittest.TestCase):
     start_in = "d:\\dos"
 
     def setUp(self):
+        # Each test starts from a clean state: a window a failed test left
+        # behind would stand in for this one's (a second wvesk ends at once).
+        Window(session, TITLE).wait_gone(60)
         self.process = session.start_program("wvesk.exe", self.start_in)
-        self.main = Window(session, TITLE).wait()
+        # Ended however the test ends, even when the window never came.
+        self.addCleanup(self.end)
+        # The first start in a fresh prefix is slow on a busy machine.
+        self.main = Window(session, TITLE).wait(120)
 
-    def tearDown(self):
+    def end(self):
         session.end_program(self.process)
-        self.main.wait_gone()
+        Window(session, TITLE).wait_gone(60)
 
     def file_lines(self, control):
         return {(text, high) for text, low, high, _sel in self.main.items(control)}
 
     def statistics_text(self, button):
         self.main.click(button)
-        box = Window(session, "File System Statistics").wait(10)
+        box = Window(session, "File System Statistics").wait()
         texts = [t for ts in box.child_texts().values() for t in ts if "Number of" in t]
         box.press(1)
         box.wait_gone()
@@ -159,7 +165,7 @@ class StartTest(WveskCase):
 
     def test_second_instance_ends_at_once(self):
         second = session.start_program("wvesk.exe", "d:\\")
-        self.assertEqual(0, second.wait(timeout=20))
+        self.assertEqual(0, second.wait(timeout=60))
         windows = [line for line in session.probe("windows").split("\n") if line.startswith("#32770\t" + TITLE)]
         self.assertEqual(1, len(windows))
 
@@ -168,7 +174,7 @@ class StartTest(WveskCase):
         # Keys go to the active window: the dialog is made so first.
         session.probe("focus", "#32770", TITLE, UPPER_FILES)
         session.probe("keys", "alt+h", "a")
-        about = Window(session, "About Vesk for Windows").wait(10)
+        about = Window(session, "About Vesk for Windows").wait()
         self.assertIn("Vesk for Windows 1.0", [t for ts in about.child_texts().values() for t in ts])
         left, top, _right, _bottom = about.rect()
         self.assertEqual((1024 // 2 - 161, 70), (left, top))
@@ -179,7 +185,7 @@ class StartTest(WveskCase):
         about.press(160)
         about.wait_gone()
         self.main.command(400)
-        self.assertEqual(0, self.process.wait(timeout=20))
+        self.assertEqual(0, self.process.wait(timeout=60))
         self.main.wait_gone()
 
 
@@ -336,7 +342,7 @@ class SelectionTest(WveskCase):
         self.assertEqual("d:\\many", self.main.text(UPPER_PATH))
         self.main.select_all(UPPER_FILES)
         self.main.click_item(UPPER_FILES, 1)  # 256 of the 257 lines stay selected
-        box = Window(session, "Error").wait(10)
+        box = Window(session, "Error").wait()
         self.assertIn("Too many items Selected.", [t for ts in box.child_texts().values() for t in ts])
         box.press(1)
         box.wait_gone()

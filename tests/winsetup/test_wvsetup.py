@@ -48,7 +48,7 @@ def inf(*lines):
     return ("\r\n".join(lines) + "\r\n").encode("latin-1")
 
 
-def eventually(condition, seconds=20):
+def eventually(condition, seconds=60):
     deadline = time.time() + seconds
     while not condition():
         if time.time() > deadline:
@@ -66,6 +66,10 @@ class Outcome:
 
 class WvsetupCase(unittest.TestCase):
     def setUp(self):
+        # What a test starts ends with it, however it ends: a setup or a
+        # server left running would answer the next test's.
+        before = list(session.programs)
+        self.addCleanup(lambda: [session.end_program(p) for p in list(session.programs) if p not in before])
         self.directory = os.path.join(session.prefix, "drive_c", "vesk")
         self.log_path = os.path.join(self.directory, "progman.log")
         for name in ("progman.log", "progman.ini", "wvsetup.inf"):
@@ -97,19 +101,21 @@ class WvsetupCase(unittest.TestCase):
         started = [self.start_server(label) for label in servers]
         outcome = Outcome()
         setup = session.start_program("wvsetup.exe", "d:\\")
-        first = Window(session, "Orvandel Install").wait(30)
+        first = Window(session, "Orvandel Install").wait()
         outcome.texts.append(first.child_texts()[TEXT][0])
         first.press(1)
         first.wait_gone()
-        last = Window(session, "Install").wait(60)
+        last = Window(session, "Install").wait()
         outcome.texts.append(last.child_texts()[TEXT][0])
         last.press(1)
         setup.wait(timeout=60)
         session.programs.remove(setup)
+        # Ending Windows ends them, on a busy machine maybe slowly; when the
+        # last message says Windows goes on, they are still there.
+        ends_windows = outcome.texts[-1] in (COMPLETED, NOT_ADDED)
         for process in started:
-            # Ending Windows ends them; otherwise they are still there.
             try:
-                process.wait(timeout=5)
+                process.wait(timeout=60 if ends_windows else 5)
             except subprocess.TimeoutExpired:
                 outcome.running.append(process)
                 session.end_program(process)
@@ -227,7 +233,7 @@ class WineProgramManagerTest(WvsetupCase):
                   if top.endswith(os.path.join("Start Menu", "Programs")) and "Vesk Desktop" in dirs]
         self.assertEqual(1, len(groups))
         self.assertTrue(eventually(lambda: sorted(os.listdir(groups[0])) == ["Vesk Finder.lnk",
-                                                                             "Vesk for Windows.lnk"], 10),
+                                                                             "Vesk for Windows.lnk"]),
                         os.listdir(groups[0]))
 
 
