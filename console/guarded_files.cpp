@@ -108,6 +108,12 @@ int guardedReplaceBegin(const char* path, uint32_t size) {
     return dosReplaceBegin(path, size, &handle) == dosOk ? handle : -1;
 }
 
+int guardedReplaceBeginQuick(const char* path, uint32_t size) {
+    if (guardRefuses(path, true)) return -1;
+    int handle;
+    return dosReplaceBeginQuick(path, size, &handle) == dosOk ? handle : -1;
+}
+
 int guardedReplaceCommit(int handle) { return dosReplaceCommit(handle) == dosOk ? 0 : -1; }
 
 void guardedReplaceAbandon(int handle) { dosReplaceAbandon(handle); }

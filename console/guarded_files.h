@@ -83,6 +83,9 @@ int guardedRename(const char* oldPath, const char* newPath);
 // a directory, no room); commit makes them the file's content and closes
 // the handle: 0 or -1; abandon closes it and leaves the file as it was.
 int guardedReplaceBegin(const char* path, uint32_t size);
+// The same for a file read back at once and worth nothing after a power
+// cut, the batch files of a launch (see dosReplaceBeginQuick).
+int guardedReplaceBeginQuick(const char* path, uint32_t size);
 int guardedReplaceCommit(int handle);
 void guardedReplaceAbandon(int handle);
 

@@ -164,7 +164,7 @@ bool lockedAgainstLaunch(int mode) {
         }
     }
     char token[32];
-    std::snprintf(token, sizeof token, "%d run", static_cast<int>(getpid()));
+    std::snprintf(token, sizeof token, "%d run direct", static_cast<int>(getpid()));
     setenv("VESK_LAUNCH", token, 1);
     // A Ctrl-C typed meanwhile is dropped; vcom handles the next one.
     std::signal(SIGINT, SIG_IGN);

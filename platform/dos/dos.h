@@ -187,6 +187,12 @@ int dosLockFile(int handle);
 // Begin: 0, or a DOS error (dosErrAccessDenied for a read-only file, a
 // directory or a device; dosErrDiskFull when the room is not there).
 int dosReplaceBegin(const char* path, uint32_t size, int* handle);
+// The same for a file that is read back at once and worth nothing after a
+// power cut (the batch files of a launch): the new content swaps places
+// with the old in one step, which spares the flush of the new data that
+// ext4 starts for a rename over a file (about a millisecond), and the old
+// content is then deleted. An interruption still leaves one or the other.
+int dosReplaceBeginQuick(const char* path, uint32_t size, int* handle);
 int dosReplaceCommit(int handle);  // 0, or a DOS error with the old content kept (written in place: as far as it got)
 void dosReplaceAbandon(int handle);
 bool dosReplaceIsInPlace(int handle);  // the content goes into the file itself
