@@ -188,6 +188,40 @@ constexpr const char* cannotHandOver = "Cannot hand the program over to the comm
 
 }  // namespace
 
+namespace {
+
+// Every file of the hand-off, written before anything is given up: after
+// a failure (said in the message line) the desktop goes on, with nothing
+// started. 0, or -1.
+int writeHandOff(const char* text, const char* directory, const char* comspec) {
+    static char batch[commandBufferSize * 2];
+    composeCommandBatch(text, directory, ReturnMode != 0, comspec, HomeDirectory, batch, sizeof batch);
+    if (writeBatchFile("$zq.bat", batch) != 0) {
+        showMessageText("Cannot write $zq.bat in the home directory: nothing was started");
+        return -1;
+    }
+    if (writeRestartBatch() != 0) {
+        showMessageText("Cannot write $vesk.bat in the home directory: nothing was started");
+        return -1;
+    }
+    beforeLaunchDuties();
+    saveSettingsAndWindows();
+    if (!ReturnMode) {
+        const uint16_t keys[4] = {0x0524, 0x2C7A, 0x1071, 0x1C0D};  // "$zq" and Enter
+        if (stuffKeys(keys, 4) < 0) {
+            showMessageText(cannotHandOver);
+            return -1;
+        }
+    }
+    if (dosPublishCurrentDirectories() < 0 || announceLaunchExit(true) != 0) {
+        showMessageText(cannotHandOver);
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void handOff(int mode, const char* text, const char* directory) {
     if (changeDriveAndDirectory(HomeDirectory) != 0) {
         showMessage(messageNoMenuDirectory);
@@ -201,32 +235,14 @@ void handOff(int mode, const char* text, const char* directory) {
         refuseTooLong(longLine);
         return;
     }
-    static char batch[commandBufferSize * 2];
-    composeCommandBatch(text, directory, ReturnMode != 0, comspec, HomeDirectory, batch, sizeof batch);
-    // Every file of the hand-off is written before anything is given up:
-    // after a failure the desktop goes on, with nothing started.
-    if (writeBatchFile("$zq.bat", batch) != 0) {
-        showMessageText("Cannot write $zq.bat in the home directory: nothing was started");
+    // The process is about to end: the kernel's slow release of the
+    // directory watches goes on beside the writing.
+    dosEndWatching();
+    if (writeHandOff(text, directory, comspec) != 0) {
+        dosResumeWatching();
         return;
     }
-    if (writeRestartBatch() != 0) {
-        showMessageText("Cannot write $vesk.bat in the home directory: nothing was started");
-        return;
-    }
-    beforeLaunchDuties();
-    saveSettingsAndWindows();
     bool direct = dosGetEnv("VESK_PC") == nullptr;
-    if (!ReturnMode) {
-        const uint16_t keys[4] = {0x0524, 0x2C7A, 0x1071, 0x1C0D};  // "$zq" and Enter
-        if (stuffKeys(keys, 4) < 0) {
-            showMessageText(cannotHandOver);
-            return;
-        }
-    }
-    if (dosPublishCurrentDirectories() < 0 || announceLaunchExit(true) != 0) {
-        showMessageText(cannotHandOver);
-        return;
-    }
     stopConsole();
     if (!ReturnMode) {
         if (direct) continueInInterpreter();

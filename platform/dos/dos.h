@@ -98,6 +98,14 @@ constexpr int dosMaxCurrentDir = 64;  // a current directory without "X:\", with
 // directory, and the root current on every other drive. Returns 0, or -1
 // with a one-line message naming the faulty setting in `error`.
 int dosInit(char* error, size_t errorSize);
+// A program about to end lets go of the watches that keep its directory
+// listings current: the kernel's release of them takes most of a
+// millisecond, so it happens on a thread of its own while the program
+// does its last work, instead of in its exit. The listings stay correct
+// (they fall back on the directories' time stamps); resuming lets new
+// watches be made again, when the end was called off.
+void dosEndWatching();
+void dosResumeWatching();
 
 // --- drives and directories --------------------------------------------
 

@@ -8,6 +8,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -28,6 +30,24 @@ Shown shown(const char* spec, const char* name) {
     for (int rc = dosFindFirst(spec, 0x37, &dta); rc == dosOk; rc = dosFindNext(&dta))
         if (std::string(dta.name) == name) result = {dta.size, dta.date, dta.time, dta.attr, true};
     return result;
+}
+
+// The directory watches this process holds, as the kernel lists them.
+int watchesHeld() {
+    int count = 0;
+    DIR* fds = opendir("/proc/self/fd");
+    if (fds == nullptr) return -1;
+    while (dirent* e = readdir(fds)) {
+        char link[64] = "";
+        std::string path = std::string("/proc/self/fd/") + e->d_name;
+        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+        if (n <= 0 || std::string(link, static_cast<size_t>(n)) != "anon_inode:inotify") continue;
+        std::ifstream info(std::string("/proc/self/fdinfo/") + e->d_name);
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("inotify wd:", 0) == 0) count++;
+    }
+    closedir(fds);
+    return count;
 }
 
 }  // namespace
@@ -176,4 +196,35 @@ TEST_F(DosFindDetails, ALargeDirectoryReadSideBySideShowsEveryFileAsItIs) {
         }
         EXPECT_EQ(seen, count) << "pass " << pass;
     }
+}
+
+// Only a directory larger than a disk block gets a watch; a program about
+// to end lets its watches go, and its listings still show every change.
+TEST_F(DosFindDetails, OnlyLargeDirectoriesAreWatchedAndWatchingCanEnd) {
+    makeHostDir(c + "/small");
+    makeHostDir(c + "/large");
+    writeHostFile(c + "/small/a.txt", "a");
+    for (int i = 0; i < 600; i++) writeHostFile(c + "/large/file" + std::to_string(1000 + i) + ".txt", "x");
+    int before = watchesHeld();
+    ASSERT_GE(before, 0);
+    for (int pass = 0; pass < 2; pass++) shown("C:\\SMALL\\*.*", "A.TXT");
+    EXPECT_EQ(watchesHeld(), before) << "a small directory is read again instead";
+    for (int pass = 0; pass < 2; pass++) shown("C:\\LARGE\\*.*", "FILE1000.TXT");
+    EXPECT_EQ(watchesHeld(), before + 1);
+
+    dosEndWatching();
+    for (int wait = 0; wait < 200 && watchesHeld() > 0; wait++) usleep(5000);
+    EXPECT_EQ(watchesHeld(), 0) << "the watches went";
+    writeHostFile(c + "/large/file1000.txt", "longer");
+    writeHostFile(c + "/small/a.txt", "abc");
+    EXPECT_EQ(shown("C:\\LARGE\\*.*", "FILE1000.TXT").size, 6u);
+    EXPECT_EQ(shown("C:\\SMALL\\*.*", "A.TXT").size, 3u);
+    writeHostFile(c + "/large/new.txt", "n");
+    EXPECT_TRUE(shown("C:\\LARGE\\*.*", "NEW.TXT").found);
+    EXPECT_EQ(watchesHeld(), 0) << "none is made while the program ends";
+
+    dosResumeWatching();
+    writeHostFile(c + "/large/newer.txt", "n");
+    EXPECT_TRUE(shown("C:\\LARGE\\*.*", "NEWER.TXT").found);
+    EXPECT_EQ(watchesHeld(), 1) << "the end was called off";
 }
