@@ -33,6 +33,11 @@ int guardedFindFirst(const char* path, DosFindData* result, uint8_t attributes) 
 
 int guardedFindNext(DosFindData* result) { return dosFindNext(result) == dosOk ? 0 : -1; }
 
+int guardedFindFirstNames(const char* path, DosFindData* result, uint8_t attributes) {
+    if (guardRefuses(path, true)) return -1;
+    return dosFindFirstNames(path, attributes, result) == dosOk ? 0 : -1;
+}
+
 int guardedOpenRead(const char* path, int flags) {
     if (guardRefuses(path, true)) return -1;
     int handle;

@@ -47,6 +47,9 @@ enum FilePermissions : int {
 // Find next (4Fh) continues that search: 0 or -1 when nothing is left.
 int guardedFindFirst(const char* path, DosFindData* result, uint8_t attributes);
 int guardedFindNext(DosFindData* result);
+// Find first for a walk that needs names and the directory bit only (see
+// dosFindFirstNames); find next goes on as ever.
+int guardedFindFirstNames(const char* path, DosFindData* result, uint8_t attributes);
 
 // Opens an existing file with the access of `flags` (fileRead unless
 // asked otherwise); never creates or truncates. The handle, or -1.

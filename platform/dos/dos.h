@@ -137,6 +137,14 @@ int dosDiskFree(int drive, DosDiskFree* out);
 
 int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta);  // 4Eh
 int dosFindNext(DosFindData* dta);                                      // 4Fh
+// The same search for a walk that needs each entry's name and whether it
+// is a directory, nothing more (a search by name over a tree): files and
+// directories come with size, date and time 0 and the attributes their
+// names tell (hidden for a leading dot, archive on a file, never
+// read-only), so no file is
+// read for them; links and entries of unknown type are looked at as
+// always. Details already kept are shown as they are. dosFindNext goes on.
+int dosFindFirstNames(const char* spec, uint8_t attrs, DosFindData* dta);
 
 // True when `name` (an 8.3 name, no path) matches the DOS wildcard
 // pattern the way find first matches it.

@@ -166,22 +166,38 @@ static bool detailsMissing(const ListEntry& entry) {
     return entry.type == DT_REG && entry.dosName[0] && !(entry.flags & entryDetailsKnown);
 }
 
+// Only what the search will show: a file whose name the pattern refuses
+// is never read.
+static bool searchShows(const ListEntry& entry, const char* patternFcb) {
+    char nameFcb[11];
+    nameToFcb(entry.dosName, nameFcb);
+    return fcbMatch(patternFcb, nameFcb);
+}
+
+struct Prefetch {
+    Listing* listing;
+    const char* patternFcb;
+};
+
 static void readDetailsOf(void* context, size_t begin, size_t end) {
-    Listing& listing = *static_cast<Listing*>(context);
+    const Prefetch& prefetch = *static_cast<const Prefetch*>(context);
+    Listing& listing = *prefetch.listing;
     for (size_t i = begin; i < end; ++i) {
         ListEntry& entry = listing.entries[i];
-        if (!detailsMissing(entry)) continue;
+        if (!detailsMissing(entry) || !searchShows(entry, prefetch.patternFcb)) continue;
         EntryDetails details;
         readEntryDetails(listing, entry, entryHostName(listing, entry), &details);
     }
 }
 
-void prefetchDetails(Listing& listing) {
+void prefetchDetails(Listing& listing, const char* patternFcb) {
     if (listing.watch < 0 || listing.dirFd < 0) return;  // nothing would be kept
     size_t missing = 0;
-    for (const ListEntry& entry : listing.entries) missing += detailsMissing(entry) ? 1 : 0;
+    for (const ListEntry& entry : listing.entries)
+        missing += detailsMissing(entry) && searchShows(entry, patternFcb) ? 1 : 0;
     if (missing < prefetchThreshold) return;  // the search reads them as it goes
-    sideBySide(listing.entries.size(), missing, readDetailsOf, &listing);
+    Prefetch prefetch = {&listing, patternFcb};
+    sideBySide(listing.entries.size(), missing, readDetailsOf, &prefetch);
 }
 
 }  // namespace vdos
