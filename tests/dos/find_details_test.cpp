@@ -228,3 +228,27 @@ TEST_F(DosFindDetails, OnlyLargeDirectoriesAreWatchedAndWatchingCanEnd) {
     EXPECT_TRUE(shown("C:\\LARGE\\*.*", "NEWER.TXT").found);
     EXPECT_EQ(watchesHeld(), 1) << "the end was called off";
 }
+
+// The threads that read a large directory's details side by side end once
+// they have nothing to do, so a process that starts programs later does
+// not carry them (every start is slower with idle threads).
+TEST_F(DosFindDetails, TheHelpersEndWhenThereIsNothingToRead) {
+    auto threads = [] {
+        int count = 0;
+        if (DIR* tasks = opendir("/proc/self/task")) {
+            while (dirent* e = readdir(tasks)) count += e->d_name[0] != '.' ? 1 : 0;
+            closedir(tasks);
+        }
+        return count;
+    };
+    if (sysconf(_SC_NPROCESSORS_ONLN) < 2) GTEST_SKIP() << "one processor: everything is read on this thread";
+    makeHostDir(c + "/many");
+    for (int i = 0; i < 1200; i++) writeHostFile(c + "/many/f" + std::to_string(10000 + i) + ".txt", "x");
+    for (int wait = 0; wait < 200 && threads() > 1; wait++) usleep(5000);  // an earlier test's helpers
+    int before = threads();
+    EXPECT_TRUE(shown("C:\\MANY\\*.*", "F10000.TXT").found);
+    EXPECT_GT(threads(), before) << "helpers read side by side";
+    for (int wait = 0; wait < 200 && threads() > before; wait++) usleep(5000);
+    EXPECT_EQ(threads(), before) << "idle helpers ended";
+    EXPECT_EQ(shown("C:\\MANY\\*.*", "F11199.TXT").size, 1u) << "and come back when needed";
+}
