@@ -27,6 +27,8 @@ mkdir -p "$home"
 install -m 755 "$build/desktop/vesk" "$home/vesk.exe"
 install -m 755 "$build/platform/vcom/vcom" "$home/vcom"
 install -m 644 "$build/desktop/vesk.hlp" "$home/vesk.hlp"
+# The guided tour the sample configuration opens; a copy the user edited stays.
+[ -e "$home/vesk.doc" ] || install -m 644 "$root/distribution/vesk.doc" "$home/vesk.doc"
 if [ "$windows" = yes ]; then
   # The Windows programs are PE files, cross-built; `win` runs them under
   # Wine in a prefix of the desktop's own ($home/.wine).

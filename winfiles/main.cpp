@@ -18,18 +18,11 @@ int ScreenHeight;
 int ShowCommand;
 int ConfirmMode = ConfirmFull;
 HFONT CourierFont;
+HFONT LongFormFont;
+HFONT LongFormNarrowFont;
 HFONT HelvFont;
 HBRUSH FaceBrush;
 int FileListWidth;
-
-static HFONT MakeFont(const char* face)
-{
-    LOGFONTA font = {};
-    font.lfHeight = 10;
-    font.lfWeight = 400;
-    lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
-    return CreateFontIndirectA(&font);
-}
 
 // The main dialog from its template, owned by the frame. Returns 0 when the
 // template cannot be had or the dialog not be made.
@@ -61,8 +54,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     FrameWindow = CreateFrameWindow();
     if (FrameWindow == nullptr)
         return 0;
-    CourierFont = MakeFont("Courier");
-    HelvFont = MakeFont("Helv");
+    HelvFont = MakeDialogFont("Helv");
 
     if (CreateMainDialog())
         ShowWindow(FrameWindow, ShowCommand);
@@ -71,12 +63,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (HandlePaneKey(&message))
+            continue;
         if (MainDialog != nullptr && IsDialogMessageA(MainDialog, &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    DeleteObject(CourierFont);
+    FreeFileListFonts();
     DeleteObject(HelvFont);
     if (FaceBrush != nullptr)
         DeleteObject(FaceBrush);

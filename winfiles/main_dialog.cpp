@@ -6,21 +6,9 @@
 // the frame along before the frame has been put behind it.
 static int placing = 0;
 
-INT_PTR DialogColours(HDC dc, HBRUSH brush)
-{
-    SetBkMode(dc, TRANSPARENT);
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    return (INT_PTR)brush;
-}
-
 static void FrameBehindDialog(HWND dialog)
 {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    if (FrameWindow != nullptr)
-        SetWindowPos(FrameWindow, dialog, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+    PlaceFrameBehind(FrameWindow, dialog);
 }
 
 static void SetControlFont(HWND dialog, int id, HFONT font)
@@ -45,6 +33,8 @@ static void StartDialog(HWND dialog)
     RECT list;
     GetClientRect(GetDlgItem(dialog, ID_UPPER_FILES), &list);
     FileListWidth = list.right - list.left;
+    if (CourierFont == nullptr)
+        MakeFileListFonts(dialog, FileListWidth);
     // One third from the start, as after a switch back to the short form.
     for (const Pane& pane : Panes)
         SendDlgItemMessageA(dialog, pane.fileList, LB_SETCOLUMNWIDTH, FileListWidth / 3, 0);
@@ -63,8 +53,8 @@ static void StartDialog(HWND dialog)
                                      ID_SUMMARY_UPPER_2, ID_SUMMARY_UPPER_1, ID_SUMMARY_LOWER_2, ID_SUMMARY_LOWER_1};
     for (int id : helvFields)
         SetControlFont(dialog, id, HelvFont);
-    SetControlFont(dialog, ID_UPPER_FILES, CourierFont);
-    SetControlFont(dialog, ID_LOWER_FILES, CourierFont);
+    FitFileListFont(UpperPane);
+    FitFileListFont(LowerPane);
 
     InvalidateRect(dialog, nullptr, TRUE);
     int x = ScreenWidth <= 750 ? ScreenWidth / 16 : ScreenWidth / 10;
@@ -119,7 +109,7 @@ static void Command(HWND dialog, int id, int code)
             ActivateFromClick(pane, 0);
             RebuildSelection(pane);
         } else if (code == LBN_DBLCLK && IsDlgButtonChecked(dialog, Panes[pane].check)) {
-            OpenLastSelected(pane, 0);
+            OpenLastSelected(pane, OpenRun);
         }
     } else if (pane >= 0 && id == Panes[pane].check) {
         if (code == BN_CLICKED)
@@ -183,6 +173,15 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_MOVE:
         // Sent on by the frame when it moved, or the dialog's own move.
         FollowFrame(dialog, ForwardingFrameMove);
+        return TRUE;
+    case WM_SIZE:
+        // The frame takes the dialog's new size, so that it never shows
+        // around a dialog made smaller.
+        if (!placing && wParam != SIZE_MINIMIZED && FrameWindow != nullptr && !IsIconic(FrameWindow)) {
+            placing = 1;
+            FrameBehindDialog(dialog);
+            placing = 0;
+        }
         return TRUE;
     case WM_SYSCOMMAND: {
         UINT command = (UINT)(wParam & 0xFFF0);

@@ -53,6 +53,27 @@ static int LineText(HWND list, int line, char* text, size_t size)
     return SendMessageA(list, LB_GETTEXT, line, (LPARAM)text) >= 0;
 }
 
+// Makes a target the pane's directory; nothing changes when it cannot be
+// entered.
+static void EnterTarget(int p, const char* target)
+{
+    Pane& pane = Panes[p];
+    char previous[MAX_PATH];
+    DWORD previousLength = GetCurrentDirectoryA(sizeof previous, previous);
+    if (!ChangeDirectory(target))
+        return;
+    char path[ListPathSize];
+    if (!ReadCurrentDirectory(path, sizeof path)) {
+        // Deeper than a pane's path can hold: stay where we were.
+        if (previousLength > 0 && previousLength < sizeof previous)
+            ChangeDirectory(previous);
+        return;
+    }
+    lstrcpynA(pane.path, path, sizeof pane.path);
+    SetDlgItemTextA(MainDialog, pane.pathLine, pane.path);
+    RefreshPane(p);
+}
+
 void EnterDirectoryLine(int p)
 {
     Pane& pane = Panes[p];
@@ -85,18 +106,42 @@ void EnterDirectoryLine(int p)
         return;
     }
 
-    char previous[MAX_PATH];
-    DWORD previousLength = GetCurrentDirectoryA(sizeof previous, previous);
-    if (!ChangeDirectory(target))
-        return;
-    char path[ListPathSize];
-    if (!ReadCurrentDirectory(path, sizeof path)) {
-        // Deeper than a pane's path can hold: stay where we were.
-        if (previousLength > 0 && previousLength < sizeof previous)
-            ChangeDirectory(previous);
-        return;
+    EnterTarget(p, target);
+}
+
+void EnterParent(int p)
+{
+    Pane& pane = Panes[p];
+    char listed[ListPathSize];
+    char target[ListPathSize];
+    GetWindowTextA(GetDlgItem(MainDialog, pane.directoryList), listed, sizeof listed);
+    if (ParentTarget(listed, target, sizeof target))
+        EnterTarget(p, target);
+}
+
+int HandlePaneKey(const MSG* message)
+{
+    if (MainDialog == nullptr || message->message != WM_KEYDOWN)
+        return 0;
+    if (message->wParam != VK_RETURN && message->wParam != VK_BACK)
+        return 0;
+    for (int p = 0; p < 2; ++p) {
+        HWND tree = GetDlgItem(MainDialog, Panes[p].directoryList);
+        HWND files = GetDlgItem(MainDialog, Panes[p].fileList);
+        if (message->hwnd != tree && message->hwnd != files)
+            continue;
+        if (message->wParam == VK_RETURN) {
+            // Enter acts on a directory-list line as a double-click does;
+            // in a file list it stays the dialog's own key.
+            if (message->hwnd != tree)
+                return 0;
+            ActivateFromClick(p, 1);
+            EnterDirectoryLine(p);
+        } else {
+            ActivateFromClick(p, 1);
+            EnterParent(p);
+        }
+        return 1;
     }
-    lstrcpynA(pane.path, path, sizeof pane.path);
-    SetDlgItemTextA(MainDialog, pane.pathLine, pane.path);
-    RefreshPane(p);
+    return 0;
 }

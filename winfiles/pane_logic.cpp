@@ -63,6 +63,29 @@ int AncestorTarget(const char* listedPath, int level, char* out, size_t outSize)
     return 1;
 }
 
+int ParentTarget(const char* listedPath, char* out, size_t outSize)
+{
+    const char* root = strchr(listedPath, '\\');
+    if (root == nullptr)
+        return 0;
+    size_t length = strlen(listedPath);
+    while (length > (size_t)(root - listedPath) + 1 && listedPath[length - 1] == '\\')
+        --length;
+    size_t rootLength = (size_t)(root - listedPath) + 1;
+    if (length <= rootLength)
+        return 0;
+    // Back to the last backslash before the final component.
+    size_t cut = length;
+    while (cut > rootLength && listedPath[cut - 1] != '\\')
+        --cut;
+    size_t keep = cut > rootLength ? cut - 1 : rootLength;
+    if (keep + 1 > outSize)
+        return 0;
+    memcpy(out, listedPath, keep);
+    out[keep] = 0;
+    return 1;
+}
+
 int SubdirectoryTarget(const char* pathLine, const char* name, char* out, size_t outSize)
 {
     size_t length = strlen(pathLine);
@@ -82,6 +105,11 @@ void SelectionStatisticsText(int count, int32_t bytes, char* text, size_t textSi
     snprintf(text, textSize,
              "\n\n Number of Files Selected         :\t%d Files \n\n Number of Bytes Selected        :\t%ld Bytes", count,
              (long)bytes);
+}
+
+void CountLineText(int count, int32_t bytes, char* text, size_t textSize)
+{
+    snprintf(text, textSize, "%d files - %7ld Bytes", count, (long)bytes);
 }
 
 int32_t AddBytes(int32_t sum, int64_t size)

@@ -31,10 +31,15 @@ int SelectionRebuild(SelectionTable* table, const char* const* lineTexts, int li
 // Directory-list navigation. The ancestor at `level` of a listed path
 // ("c:\dos\util", level 1 -> "c:\dos"; level 0 -> "c:\").
 int AncestorTarget(const char* listedPath, int level, char* out, size_t outSize);
+// The parent of a listed path ("c:\dos\util" -> "c:\dos", "c:\dos" ->
+// "c:\"); 0 for a drive root, which has none.
+int ParentTarget(const char* listedPath, char* out, size_t outSize);
 // A subdirectory below the path line's directory.
 int SubdirectoryTarget(const char* pathLine, const char* name, char* out, size_t outSize);
 
 // The selection part of the statistics box.
 void SelectionStatisticsText(int count, int32_t bytes, char* text, size_t textSize);
+// The count line of the file operation dialogs: "%d files - %7ld Bytes".
+void CountLineText(int count, int32_t bytes, char* text, size_t textSize);
 // Adds a size to a 32-bit byte sum without wrapping.
 int32_t AddBytes(int32_t sum, int64_t size);

@@ -19,6 +19,7 @@ void RefreshPane(int p)
     SendMessageA(files, WM_SETREDRAW, FALSE, 0);
     FillDirectoryList(tree, scratch, pane.path);
     FillFileList(files, scratch, pane.path, pane.form);
+    FitFileListFont(p);
     SetDlgItemTextA(MainDialog, pane.pathLine, pane.path);
 
     DirectorySummary summary;

@@ -50,5 +50,6 @@ void SwitchListForm(int p)
     HWND files = GetDlgItem(MainDialog, pane.fileList);
     SendMessageA(files, LB_SETCOLUMNWIDTH, pane.form == ShortForm ? FileListWidth / 3 : FileListWidth, 0);
     FillFileList(files, GetDlgItem(MainDialog, ID_SCRATCH_LIST), pane.path, pane.form);
+    FitFileListFont(p);
     SelectionEmpty(&pane.selection);
 }

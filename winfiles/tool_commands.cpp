@@ -2,6 +2,7 @@
 #include "winfiles/wvesk.h"
 
 #include <cstdio>
+#include <cstring>
 
 const ToolButton ToolButtons[] = {
     {CMD_DOS, 308, "Start a DOS session in the Currently Selected Dir."},
@@ -61,11 +62,38 @@ static void LastSelectedPath(int p, char* path, size_t size)
 
 void OpenLastSelected(int p, int mode)
 {
-    // Opening by association, as a program or in an editor comes with the
-    // launching module; until then the item is found and left alone.
     char path[ListPathSize + EntryNameSize];
     LastSelectedPath(p, path, sizeof path);
-    (void)mode;
+    // Run and the double-click: a name without a dot is a text to read.
+    if (mode == OpenRun && Panes[p].selection.names[0][0] && strchr(Panes[p].selection.names[0], '.') == nullptr)
+        mode = OpenTextEditor;
+    OpenItem(path, "", mode);
+}
+
+// Starts a program of our own choosing (not a user's file) and says so
+// when it cannot be started.
+static void StartNamedProgram(const char* commandLine, const char* what, const char* caption)
+{
+    unsigned code = StartProgram(commandLine, ShowPlain);
+    if (code >= 32)
+        return;
+    char text[300];
+    snprintf(text, sizeof text, "Unable to start %s (error %u).", what, code);
+    MessageBoxA(MainDialog, text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The DOS session: the command interpreter, in the current directory,
+// which follows the panes.
+static void StartDosSession(void)
+{
+    char interpreter[LongPathSize] = "";
+    DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, sizeof interpreter);
+    if (length == 0 || length >= sizeof interpreter)
+        lstrcpynA(interpreter, "cmd.exe", sizeof interpreter);
+    char word[LongPathSize + 2];
+    if (!QuotedWord(interpreter, word, sizeof word))
+        return;
+    StartNamedProgram(word, interpreter, "To DOS");
 }
 
 void FinishProgram(void)
@@ -81,26 +109,45 @@ void RunToolCommand(int id)
 {
     switch (id) {
     case CMD_DOS:
-        WinExec("DOSPRMPT.PIF", SW_SHOW);
+        StartDosSession();
         break;
     case CMD_FIND:
-        WinExec("wseekr.exe", SW_SHOW);
+        StartNamedProgram("wseekr.exe", "wseekr.exe", "FileFind");
+        break;
+    case CMD_COMMAND:
+        RunCommandDialog();
+        break;
+    case CMD_ASSOCIATE:
+        RunAssociateDialog();
         break;
     case CMD_MENU_BAR:
         WinExec("wkitbox.exe", SW_SHOW);
         break;
     case CMD_RUN:
-        OpenLastSelected(ActivePane(), 0);
+        OpenLastSelected(ActivePane(), OpenRun);
         break;
     case CMD_TEXT_EDITOR:
-        OpenLastSelected(ActivePane(), 1);
+        OpenLastSelected(ActivePane(), OpenTextEditor);
         break;
     case CMD_GRAPHICS_EDITOR:
-        OpenLastSelected(ActivePane(), 2);
+        OpenLastSelected(ActivePane(), OpenGraphicsEditor);
+        break;
+    case CMD_CREATE:
+        RunCreateDialog();
+        break;
+    case CMD_RENAME:
+        RunRenameDialog();
+        break;
+    case CMD_COPY:
+        RunCopyDialog();
+        break;
+    case CMD_MOVE:
+        RunMoveDialog();
+        break;
+    case CMD_DELETE:
+        RunDeleteDialog();
         break;
     default:
-        // The command line, association and file operation dialogs are
-        // added with their own modules.
         break;
     }
     if (id != CMD_ASSOCIATE)

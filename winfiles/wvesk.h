@@ -39,6 +39,8 @@ extern int ScreenHeight;
 extern int ShowCommand;
 extern int ConfirmMode;
 extern HFONT CourierFont;
+extern HFONT LongFormFont;
+extern HFONT LongFormNarrowFont;
 extern HFONT HelvFont;
 extern HBRUSH FaceBrush;
 extern int FileListWidth;
@@ -54,8 +56,6 @@ HWND CreateFrameWindow(void);
 
 // main_dialog.cpp
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// The colour rule of every dialog: transparent text on the button face.
-INT_PTR DialogColours(HDC dc, HBRUSH brush);
 
 // panes.cpp
 int ActivePane(void);
@@ -68,6 +68,10 @@ void SelectPaneDrive(int pane);
 // navigation.cpp
 void ChooseDrive(void);
 void EnterDirectoryLine(int pane);
+void EnterParent(int pane);
+// Enter on a directory-list line enters it; Backspace in either list of a
+// pane goes to its parent. Returns 1 when the key was taken.
+int HandlePaneKey(const MSG* message);
 int StartInCurrentDirectory(int pane);
 
 // tool_commands.cpp
@@ -80,9 +84,28 @@ void SetConfirmMode(int mode);
 void OpenLastSelected(int pane, int mode);
 void FinishProgram(void);
 
+// list_font.cpp
+void MakeFileListFonts(HWND dialog, int listWidth);
+void FreeFileListFonts(void);
+// The short form's Courier, or the long form's font that fits its lines.
+void FitFileListFont(int pane);
+
 // statistics.cpp
 void ShowStatistics(int pane);
 void SwitchListForm(int pane);
+
+// The Command System and Associate dialogs, and their Browse buttons.
+void RunCommandDialog(void);
+void RunAssociateDialog(void);
+// The chosen file's path, as one word of a command line; 0 when none.
+int BrowseForProgram(const char* title, const char* filter, char* chosen, size_t chosenSize);
+
+// The file operation dialogs.
+void RunCreateDialog(void);
+void RunRenameDialog(void);
+void RunCopyDialog(void);
+void RunMoveDialog(void);
+void RunDeleteDialog(void);
 
 // about.cpp
 void RunAboutBox(HWND owner);

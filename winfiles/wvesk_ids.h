@@ -46,3 +46,54 @@
 
 // About box.
 #define ID_ABOUT_OK 160
+
+// Create dialog.
+#define ID_CREATE_NAME 103
+#define ID_CREATE_FILE 104
+#define ID_CREATE_DIRECTORY 105
+#define ID_CREATE_IN 107
+#define ID_CREATE_OK 101
+#define ID_CREATE_CANCEL 102
+
+// Rename dialog.
+#define ID_RENAME_COUNT 100
+#define ID_RENAME_OLD 101
+#define ID_RENAME_NEW 102
+#define ID_RENAME_OK 103
+#define ID_RENAME_CANCEL 104
+#define ID_RENAME_IN 105
+#define ID_RENAME_TARGET 106
+
+// Copy and Move dialogs: the source list and the names to write; their
+// buttons differ.
+#define ID_TRANSFER_COUNT 100
+#define ID_TRANSFER_NAMES 101
+#define ID_TRANSFER_IN 105
+#define ID_TRANSFER_TO 106
+#define ID_COPY_WRITE 104
+#define ID_COPY_OK 102
+#define ID_COPY_CANCEL 103
+#define ID_MOVE_WRITE 102
+#define ID_MOVE_OK 103
+#define ID_MOVE_CANCEL 104
+
+// Delete dialog.
+#define ID_DELETE_COUNT 100
+#define ID_DELETE_OK 101
+#define ID_DELETE_CANCEL 102
+#define ID_DELETE_NAMES 103
+#define ID_DELETE_IN 105
+
+// Command System dialog.
+#define ID_COMMAND_DONE 101
+#define ID_COMMAND_LINE 102
+#define ID_COMMAND_BROWSE 103
+#define ID_COMMAND_OK 104
+#define ID_COMMAND_REMAIN 105
+
+// Associate dialog.
+#define ID_ASSOCIATE_OK 200
+#define ID_ASSOCIATE_CANCEL 201
+#define ID_ASSOCIATE_BROWSE 202
+#define ID_ASSOCIATE_EXTENSION 203
+#define ID_ASSOCIATE_PROGRAM 204

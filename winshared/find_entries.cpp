@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-static int ConvertEntry(const WIN32_FIND_DATAA* data, DirEntry* entry)
+static int ConvertEntry(const WIN32_FIND_DATAA* data, int withTimes, DirEntry* entry)
 {
     // Lists show 8.3 names: the alias where the platform made one.
     const char* name = data->cAlternateFileName[0] ? data->cAlternateFileName : data->cFileName;
@@ -18,6 +18,11 @@ static int ConvertEntry(const WIN32_FIND_DATAA* data, DirEntry* entry)
         entry->size = (int32_t)data->nFileSizeLow;
     FILETIME local;
     WORD date = 0, time = 0;
+    if (!withTimes) {
+        entry->date = 0;
+        entry->time = 0;
+        return 1;
+    }
     if (!FileTimeToLocalFileTime(&data->ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time)) {
         // Outside the DOS range of 1980..2107: the nearest end of it.
         SYSTEMTIME st;
@@ -32,11 +37,25 @@ static int ConvertEntry(const WIN32_FIND_DATAA* data, DirEntry* entry)
 
 static int TakeIfMatching(EntryFind* find, DirEntry* entry)
 {
-    return AttributeMatches(find->data.dwFileAttributes & 0x3F, find->mask) && ConvertEntry(&find->data, entry);
+    return AttributeMatches(find->data.dwFileAttributes & 0x3F, find->mask) &&
+           ConvertEntry(&find->data, find->withTimes, entry);
 }
 
 int FindFirstEntry(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry)
 {
+    find->withTimes = 1;
+    find->mask = mask;
+    find->handle = FindFirstFileA(pattern, &find->data);
+    if (find->handle == INVALID_HANDLE_VALUE)
+        return 0;
+    if (TakeIfMatching(find, entry))
+        return 1;
+    return FindNextEntry(find, entry);
+}
+
+int FindFirstName(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry)
+{
+    find->withTimes = 0;
     find->mask = mask;
     find->handle = FindFirstFileA(pattern, &find->data);
     if (find->handle == INVALID_HANDLE_VALUE)
@@ -62,4 +81,14 @@ void FindEndEntries(EntryFind* find)
     if (find->handle != INVALID_HANDLE_VALUE)
         FindClose(find->handle);
     find->handle = INVALID_HANDLE_VALUE;
+}
+
+const char* FoundName(const EntryFind* find)
+{
+    return find->data.cFileName;
+}
+
+int FoundIsLink(const EntryFind* find)
+{
+    return (find->data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }

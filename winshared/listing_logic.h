@@ -22,6 +22,14 @@ int NormaliseListPath(char* path, char* pattern, size_t patternSize);
 // directory is a bare root ("c:\"). Returns 0 when the result does not fit.
 int JoinPath(const char* directory, const char* name, char* out, size_t outSize);
 
+// Whether `inner` is the path `outer` itself or lies inside it, comparing
+// without regard to case ("c:\a\sub" is inside "c:\a"; "c:\ab" is not).
+int PathIsInside(const char* outer, const char* inner);
+
+// Whether a selected name names an entry to act on: not empty (the parent
+// line ".." gives an empty name) and neither "." nor "..".
+int IsEntryName(const char* name);
+
 // Whether a DOS find with attribute `mask` returns an entry with `attrib`:
 // hidden, system and directory entries only when the mask asks for them.
 int AttributeMatches(unsigned attrib, unsigned mask);

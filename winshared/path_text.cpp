@@ -51,6 +51,28 @@ int JoinPath(const char* directory, const char* name, char* out, size_t outSize)
     return 1;
 }
 
+static char LowerChar(char c)
+{
+    return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+}
+
+int PathIsInside(const char* outer, const char* inner)
+{
+    size_t length = strlen(outer);
+    if (length == 0)
+        return 0;
+    for (size_t i = 0; i < length; ++i)
+        if (inner[i] == 0 || LowerChar(inner[i]) != LowerChar(outer[i]))
+            return 0;
+    // A root such as "c:\" ends with its backslash already.
+    return inner[length] == 0 || inner[length] == '\\' || outer[length - 1] == '\\';
+}
+
+int IsEntryName(const char* name)
+{
+    return name != nullptr && name[0] != 0 && strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
+}
+
 int AttributeMatches(unsigned attrib, unsigned mask)
 {
     unsigned special = attrib & (AttrHidden | AttrSystem | AttrDirectory | AttrVolume);

@@ -7,7 +7,10 @@
 
 #include <cstddef>
 
+#include "winshared/file_services.h"
 #include "winshared/listing_logic.h"
+#include "winshared/open_logic.h"
+#include "winshared/program_services.h"
 #include "winshared/listing_types.h"
 
 // Which list a line is drawn for.
@@ -22,18 +25,6 @@ extern HBITMAP DrivePictures[5];
 extern HBITMAP LinePictures[6];
 void LoadListPictures(HINSTANCE instance);
 void FreeListPictures(void);
-
-// Directory enumeration in the manner of DOS find first / find next: 8.3
-// names, DOS attributes, packed local date and time, sizes clamped to 31
-// bits; entries whose attributes the mask does not admit are skipped.
-struct EntryFind {
-    HANDLE handle;
-    unsigned mask;
-    WIN32_FIND_DATAA data;
-};
-int FindFirstEntry(const char* pattern, unsigned mask, EntryFind* find, DirEntry* entry);
-int FindNextEntry(EntryFind* find, DirEntry* entry);
-void FindEndEntries(EntryFind* find);
 
 // The process's current drive and directory, with one current directory
 // per drive as DOS keeps them.
@@ -60,6 +51,20 @@ void DrawListLine(const DRAWITEMSTRUCT* request, int kind);
 // Height of every owner-drawn list line, fixed at the first request.
 int ListLineHeight(HWND dialog);
 void MeasureListLine(MEASUREITEMSTRUCT* request, HWND dialog);
+
+// The Enter key of an edit field: swallowed, and command EnterKeyCommand
+// posted to the field's parent instead. Restore before the dialog ends.
+#define EnterKeyCommand 104
+void SubclassEnterKey(HWND field);
+void RestoreEnterKey(HWND field);
+
+// The colour rule of every dialog: transparent text on the button face,
+// the background painted with the dialog's button-face brush.
+INT_PTR DialogColours(HDC dc, HBRUSH brush);
+// A font of height 10 and weight 400 of the face.
+HFONT MakeDialogFont(const char* face);
+// Puts the (invisible) frame exactly behind its dialog, at its size.
+void PlaceFrameBehind(HWND frame, HWND dialog);
 
 // Picture buttons: a raised picture and, the next number, a pressed one;
 // while pressed the status line shows the help text.

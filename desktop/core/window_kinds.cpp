@@ -28,18 +28,28 @@ void startedWindowKinds() {
         if (kindModule(kind).started) kindModule(kind).started(findWindowOfKind(kind));
 }
 
-void beforeLaunchDuties() {
+int beforeLaunchDuties() {
+    int kept = 1;
     for (int kind = 0; kind < windowKindCount; kind++)
-        if (kindModule(kind).beforeLaunch) kindModule(kind).beforeLaunch();
+        if (kindModule(kind).beforeLaunch && !kindModule(kind).beforeLaunch()) kept = 0;
+    return kept;
 }
 
-void atExitDuties() {
+int atExitDuties() {
+    int kept = 1;
     for (int kind = 0; kind < windowKindCount; kind++)
-        if (kindModule(kind).atExit) kindModule(kind).atExit();
+        if (kindModule(kind).atExit && !kindModule(kind).atExit()) kept = 0;
+    return kept;
 }
 
 void relayoutSlot(int slot) {
     if (slot < 0 || slot >= windowSlots || !WindowTable[slot].inUse) return;
     const WindowKindModule& k = kindModule(WindowTable[slot].kind);
     if (k.relayout) k.relayout(slot);
+}
+
+void tellFrontWindow() {
+    if (!WindowTable[0].inUse) return;
+    const WindowKindModule& k = kindModule(WindowTable[0].kind);
+    if (k.broughtToFront) k.broughtToFront(0);
 }

@@ -48,6 +48,10 @@ struct WindowKindModule {
     void (*created)(int slot) = nullptr;
     // The window in slot is about to leave the table.
     void (*deleted)(int slot) = nullptr;
+    // The window has just become slot 0 (brought to the front, the next
+    // window after Tab, a click on it, a new window, the one behind a
+    // removed window); not called while it stays there.
+    void (*broughtToFront)(int slot) = nullptr;
 
     // --- events of the focused window (never an icon) -------------------
     void (*handleKey)(KeyCode key) = nullptr;
@@ -102,12 +106,17 @@ struct WindowKindModule {
     void (*locked)(int slot) = nullptr;
 
     // --- duties -------------------------------------------------------------
+    // Each returns 1 when the kind's work is kept, 0 when it could not be
+    // (the editor's backup on a full disk). Exit, shut-down and a launch
+    // then stop and tell the user, so that nothing is lost: the desktop
+    // stays as it was. No questions or messages here: an end by a signal
+    // runs the same duties and ends anyway.
     // The desktop is about to end so that a program runs (the editor saves
-    // its buffer here). No dialogs: the screen is being handed over.
-    void (*beforeLaunch)() = nullptr;
+    // its buffer here).
+    int (*beforeLaunch)() = nullptr;
     // The desktop is about to end (exit, an end by signal) or to be
     // switched off (shut-down): the editor saves its buffer and history.
-    void (*atExit)() = nullptr;
+    int (*atExit)() = nullptr;
 };
 
 // The registry: the record of each kind, by kind number.
@@ -128,7 +137,11 @@ inline KindDrawRoutine kindDrawRoutine(int kind) { return kindModule(kind).drawC
 // The steps of a run that every kind takes part in, in kind order.
 void startWindowKinds();    // start(slot) of each kind
 void startedWindowKinds();  // started(slot) of each kind
-void beforeLaunchDuties();
-void atExitDuties();
+// Every kind's duty runs, also after one failed: 1 when all kept their
+// work, else 0.
+int beforeLaunchDuties();
+int atExitDuties();
 // Tells the kind of the window in slot that its size changed.
 void relayoutSlot(int slot);
+// Tells the kind of the window in slot 0 that it has just come there.
+void tellFrontWindow();

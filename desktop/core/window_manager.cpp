@@ -69,6 +69,7 @@ void createWindow(int slot, const char* title, int kind, int lockFlag) {
     w.height = static_cast<int16_t>(ScreenRows / 2);
     w.inUse = 1;
     bringToFront(slot);
+    if (slot == 0) tellFrontWindow();  // the first window: in front already
     // Placed by its id, a new window may lie far down the desktop: it is
     // scrolled into view, so the user sees what was made.
     ensureVisible();
@@ -88,6 +89,7 @@ void bringToFront(int slot) {
         WindowRecord w = WindowTable[slot];
         std::memmove(&WindowTable[1], &WindowTable[0], sizeof(WindowRecord) * static_cast<size_t>(slot));
         WindowTable[0] = w;
+        tellFrontWindow();
     }
     RedrawLevel = redrawAll;
 }
@@ -101,6 +103,7 @@ void nextWindow() {
     WindowRecord w = WindowTable[0];
     std::memmove(&WindowTable[0], &WindowTable[1], sizeof(WindowRecord) * static_cast<size_t>(last));
     WindowTable[last] = w;
+    tellFrontWindow();
     ensureVisible();
 }
 

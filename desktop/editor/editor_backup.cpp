@@ -32,22 +32,32 @@ void backupPath(char* out, int size) {
     std::snprintf(out, static_cast<size_t>(size), "%svesk.sak", home);
 }
 
-void backupBuffer() {
+namespace {
+
+int writeBackup(int use) {
     if (!Editor.loaded) {
         Settings->backupModified = 0;
-        return;
+        return 1;
     }
     // Without unsaved changes the file itself is the text to restore.
     if (!Editor.modified) {
         recordState(false);
-        return;
+        return 1;
     }
     char path[homeDirectorySize + 16];
     backupPath(path, sizeof path);
     // A backup that cannot be written whole leaves the last complete one,
     // and the state recorded with it, in force.
-    if (writeBuffer(path, fileRestore)) recordState(true);
+    if (!writeBuffer(path, use)) return 0;
+    recordState(true);
+    return 1;
 }
+
+}  // namespace
+
+int backupBuffer() { return writeBackup(fileRestore); }
+
+int backupBufferBeforeLeaving() { return writeBackup(fileLeaving); }
 
 void backupBufferAndSettings() {
     backupBuffer();

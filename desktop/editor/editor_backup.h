@@ -4,9 +4,13 @@
 #pragma once
 
 // Writes vesk.sak (when the buffer holds unsaved changes) and records the
-// editing state: every 251st editor key, before the desktop ends or hands
-// over to a program, and when the editor window is deleted.
-void backupBuffer();
+// editing state: every 251st editor key and when the editor window is
+// deleted. 1, or 0 when vesk.sak could not be written whole (the last
+// complete backup and its state stay in force).
+int backupBuffer();
+// As backupBuffer before the desktop ends or hands over to a program,
+// without a message: the desktop tells of a failure and stays.
+int backupBufferBeforeLeaving();
 // As backupBuffer, and the settings go to vesk.cfg at once, so that a
 // desktop killed later still finds the state that matches vesk.sak.
 void backupBufferAndSettings();

@@ -19,7 +19,10 @@
 namespace {
 
 constexpr int formSaveOrLose = 15;
-constexpr int noHelp = 0;
+// F1 in the dialogs explains them: the help topics on opening and saving
+// files and on the history.
+constexpr int helpOpeningAndSaving = 63;
+constexpr int helpHistory = 66;
 constexpr int pathSize = sizeof DesktopSettings::editorPath;
 
 // "dir" and "name" as one path: "c:\name" in a root, "c:\dir\name" below.
@@ -43,7 +46,7 @@ void updateFileStamp() {
 
 }  // namespace
 
-int askSaveOrLose() { return runDialog(formSaveOrLose, noHelp); }
+int askSaveOrLose() { return runDialog(formSaveOrLose, helpOpeningAndSaving); }
 
 int saveOrLoseBeforeReplacing() {
     if (!Editor.loaded || !Editor.modified) return 1;
@@ -97,7 +100,7 @@ void listHistory() {
     char list[commandHistorySize];
     std::memcpy(list, history, sizeof list);
     list[sizeof list - 1] = 0;
-    int chosen = pickFromList("Select file to edit", list, noHelp);
+    int chosen = pickFromList("Select file to edit", list, helpHistory);
     if (chosen >= 0) {
         char entry[commandHistorySize];
         char path[pathSize + pickerNameSize];

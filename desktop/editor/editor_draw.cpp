@@ -2,7 +2,6 @@
 #include "console/screen.h"
 #include "desktop/core/window_table.h"
 #include "desktop/editor/editor_blocks.h"
-#include "desktop/editor/editor_lifecycle.h"
 #include "desktop/editor/editor_view.h"
 #include "desktop/editor/text_buffer.h"
 #include "desktop/editor/text_scan.h"
@@ -57,9 +56,6 @@ void relayoutEditor(int slot) {
 }
 
 void drawEditorContent(int slot, int column, int row, int width, int height) {
-    // Drawn behind another window: the focus went elsewhere, and the
-    // editor counts its keys afresh when it comes to the front.
-    if (slot != 0) editorBroughtToFront();
     setEditorView(slot);
     int32_t markFrom = 0;
     int32_t markTo = 0;

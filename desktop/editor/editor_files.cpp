@@ -110,7 +110,8 @@ int findFileStamp(const char* path, int16_t* date, int16_t* time) {
 
 int loadFile(const char* path, int use) {
     char lowered[sizeof DesktopSettings::editorPath];
-    if (!editorPathOf(path, lowered)) {
+    // A path that ends in its directory ("c:\work\", "c:\") names no file.
+    if (!editorPathOf(path, lowered) || *namePart(lowered) == 0) {
         showMessage(messageBadFileName);
         return 0;
     }
@@ -164,7 +165,7 @@ int writeBuffer(const char* path, int use) {
     showEditorStatus(real ? "Writing %s" : "Backing up %s", namePart(path));
     int handle = guardedReplaceBegin(path, static_cast<uint32_t>(Editor.length));
     if (handle < 0) {
-        showMessage(messageSaveError);
+        if (use != fileLeaving) showMessage(messageSaveError);
         refreshEditorStatus();
         return 0;
     }

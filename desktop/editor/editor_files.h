@@ -12,6 +12,7 @@ void setShownName(const char* path);
 enum FileUse : int {
     fileRestore = 0,  // the buffer backup (or the file again) after a restart
     fileReal = 1,     // the user's open or save of the file itself
+    fileLeaving = 2,  // the buffer backup as the desktop ends: no message, the desktop tells of a failure
 };
 
 // Loads the file (a missing one gives an empty buffer under its name).
@@ -24,7 +25,8 @@ int loadFile(const char* path, int use);
 // Writes the whole buffer to the file so that an interruption leaves the
 // old content or the new. A real save puts the file's attributes back
 // and clears `modified`. 1 when written, 0 after message 33 (or, for a
-// backup, after a beep) with the buffer as it was.
+// backup, after a beep; before leaving, without a message) with the
+// buffer as it was.
 int writeBuffer(const char* path, int use);
 
 // Date and time of the file as DOS finds it (mask 0x27): 1, or 0 when it

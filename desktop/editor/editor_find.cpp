@@ -16,13 +16,14 @@ namespace {
 
 constexpr int formFindString = 20;
 constexpr int searchTextLimit = 30;
+constexpr int helpFindingText = 64;  // F1 in the dialog
 
 }  // namespace
 
 void findText() {
     char typed[sizeof DesktopSettings::searchText + 2] = "";
     setFieldText(formFields(formFindString), typed);
-    int result = runDialog(formFindString, 0);
+    int result = runDialog(formFindString, helpFindingText);
     setFieldText(formFields(formFindString), nullptr);
     if (result != 1) return;
     std::snprintf(Settings->searchText, sizeof Settings->searchText, "%.*s", searchTextLimit, typed);

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int16_t keysBetweenBackups = 250;
+constexpr int helpEditorWindow = 19;  // F1 at the Tab question: topic on Tab
 
 // Esc at the Tab question: the Ctrl-Tab the desktop sends next is dropped.
 bool dropNextTab = false;
@@ -119,7 +120,7 @@ bool editorTakesTab() {
     if (Editor.editState < 1) return false;
     if (Editor.editState == 2 && Editor.modified) return true;
     char choices[] = "Insert TAB character\nMove to the next window\n";
-    int chosen = pickFromList("What do you wish to do?", choices, 0);
+    int chosen = pickFromList("What do you wish to do?", choices, helpEditorWindow);
     RedrawLevel = redrawAll;
     if (chosen == 1) return false;
     dropNextTab = chosen < 0;

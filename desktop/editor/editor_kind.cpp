@@ -30,6 +30,8 @@ void created(int slot) { editorWindowOpened(slot); }
 
 void deleted(int) { editorWindowDeleted(); }
 
+void broughtToFront(int) { editorBroughtToFront(); }
+
 }  // namespace
 
 const WindowKindModule EditorKind = {
@@ -37,6 +39,7 @@ const WindowKindModule EditorKind = {
     .started = started,
     .created = created,
     .deleted = deleted,
+    .broughtToFront = broughtToFront,
     .handleKey = editorKey,
     .mousePress = editorClick,
     .wantsTab = editorTakesTab,

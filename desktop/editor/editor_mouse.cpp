@@ -13,8 +13,9 @@
 
 namespace {
 
-// Mouse motion per line when dragging beyond the text area.
-int motionDivisor() { return ScreenRows == 25 ? 2 : 4; }
+// Mouse motion per line when dragging beyond the text area: the 25-line
+// mode's (a 24-row terminal shows that mode) and the taller modes'.
+int motionDivisor() { return ScreenRows <= 25 ? 2 : 4; }
 
 void showLine() {
     std::snprintf(StatusText, sizeof StatusText, "Editor buffer at line %ld", static_cast<long>(Editor.cursorLine));
@@ -68,7 +69,9 @@ void editorClick(int, int) {
         int32_t line = Editor.cursorLine;
         int32_t cursorColumn = Editor.cursorColumn;
         int32_t top = Editor.topLine;
-        motion += mouseMotion();
+        // The first round stands at the press: motion that arrived since
+        // is left for the next round, which reads where it took the mouse.
+        if (!first) motion += mouseMotion();
         if (textRow >= 0 && textRow < area.height) {
             motion = 0;
             int32_t under = Editor.topLine + textRow;

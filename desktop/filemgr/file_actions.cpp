@@ -69,9 +69,15 @@ bool cursorFile(char (&name)[13]) {
     return true;
 }
 
+// A program as DOS knows one by its name (.EXE, .COM, .BAT), or any file
+// its owner may execute, which this DOS starts as a program too (as the
+// program picker lists it and vcom finds it).
 bool isExecutable(const char* name) {
     const char* dot = std::strrchr(name, '.');
-    return dot && (std::strcmp(dot, ".EXE") == 0 || std::strcmp(dot, ".COM") == 0 || std::strcmp(dot, ".BAT") == 0);
+    if (dot && (std::strcmp(dot, ".EXE") == 0 || std::strcmp(dot, ".COM") == 0 || std::strcmp(dot, ".BAT") == 0))
+        return true;
+    char path[commandPathSize];
+    return joinPath(path, sizeof path, Settings->fileManagerPath, name) && guardedIsProgramFile(path);
 }
 
 // Rename and clOne: one picker per file for the new name or place.
@@ -227,7 +233,12 @@ void menuProgramCommand() {
     char directory[sizeof Settings->fileManagerPath + 1];
     copyCut(directory, sizeof directory, Settings->fileManagerPath);
     addEntry(directory, name);
+    // The menu window came into view for the entry: the file manager
+    // goes back in front, and in view.
     int slot = findWindowOfKind(kindFileManager);
-    if (slot >= 0) bringToFront(slot);
+    if (slot >= 0) {
+        bringToFront(slot);
+        ensureVisible();
+    }
     RedrawLevel = redrawAll;
 }

@@ -150,6 +150,31 @@ void enumerate() {
     }
 }
 
+// The path (or, for "X:" alone, that drive's current directory) made
+// current. One that is gone, removed by another program while it was
+// listed, gives way to the nearest directory above it on its drive that
+// can still be entered; a path on no drive leaves the current one as it
+// was.
+void enterNearest(const char* path) {
+    if (changeDriveAndDirectory(path) == 0 && dosChangeDir(".") == dosOk) return;
+    char nearest[dosMaxPath];
+    if (path[0] != 0 && path[1] == ':' && path[2] == '\\') {
+        copyCut(nearest, sizeof nearest, path);
+    } else if (path[0] != 0 && path[1] == ':' && path[2] == 0 && changeDriveAndDirectory(path) == 0) {
+        currentDirectory(nearest, sizeof nearest);
+    } else {
+        return;
+    }
+    removeBackslash(nearest);
+    while (std::strlen(nearest) > 3) {
+        char* cut = std::strrchr(nearest, '\\');
+        if (cut == nullptr) return;
+        if (cut - nearest == 2) cut[1] = 0;  // "C:\A" goes to "C:\"
+        else *cut = 0;
+        if (changeDriveAndDirectory(nearest) == 0 && dosChangeDir(".") == dosOk) return;
+    }
+}
+
 }  // namespace
 
 void placeDriveCursor() {
@@ -182,7 +207,7 @@ void listDirectory(const char* path) {
 
     char remembered[dosMaxPath];
     currentDirectory(remembered, sizeof remembered);
-    changeDriveAndDirectory(path);
+    enterNearest(path);
     poolResize(regionFileList, 1);
     appendEntry(directoryEntry(1, "\\"));
 

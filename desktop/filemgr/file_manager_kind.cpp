@@ -1,6 +1,7 @@
 #include "desktop/filemgr/file_manager_kind.h"
 
 #include "desktop/core/pulldown.h"
+#include "desktop/core/window_table.h"
 #include "desktop/filemgr/file_list.h"
 #include "desktop/filemgr/file_manager_state.h"
 #include "desktop/filemgr/file_manager_window.h"
@@ -75,6 +76,14 @@ const int16_t* fileManagerHelpTopics(int) {
     }
 }
 
+// Clicks count from 1 at the first column the window draws in: the
+// client's for a normal window, the screen's first for a zoomed one,
+// whose releases come with screen columns.
+void releaseInWindow(int column, int row) {
+    bool zoomed = anyWindowInUse() && focusedWindow().state == stateZoomed;
+    fileManagerClick(zoomed ? column + 1 : column, row);
+}
+
 void startKind(int) { startFileManager(); }
 void createdWindow(int) { startFileManager(); }
 void deletedWindow(int) { releaseFileList(); }
@@ -88,7 +97,8 @@ const WindowKindModule FileManagerKind = {
     .created = createdWindow,
     .deleted = deletedWindow,
     .handleKey = fileManagerKey,
-    .mouseRelease = fileManagerClick,
+    .mouseRelease = releaseInWindow,
+    .mouseWheel = fileManagerWheel,
     .drawContent = drawFileManager,
     .relayout = relayoutWindow,
     .fileMenuItems = fileManagerMenuItems,

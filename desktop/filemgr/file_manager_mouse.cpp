@@ -2,6 +2,8 @@
 // scroll bars.
 #include "desktop/filemgr/file_manager_window.h"
 
+#include "console/dialog.h"
+#include "console/input.h"
 #include "console/screen.h"
 #include "console/scroll_bar.h"
 #include "desktop/core/desktop_state.h"
@@ -79,6 +81,29 @@ void clickScrollBar(int pane, int listRow, int rows) {
 }
 
 }  // namespace
+
+void fileManagerWheel(int slot, int rows) {
+    const WindowRecord& w = WindowTable[slot];
+    int listRows = fileManagerListRows();
+    if (listRows <= 1) {
+        scrollViewport(rows);
+        return;
+    }
+    int c, r;
+    mousePosition(&c, &r);
+    // Columns as clicks count them: 1 at the first column drawn in.
+    int column = w.state == stateZoomed ? c + 1 : c - w.x - 1;
+    int pane = FileManager.pane;
+    if (column >= 1 && column <= 5) pane = paneDrives;
+    else if (column >= 7 && column <= 25) pane = paneDirectories;
+    else if (column >= 27 && column <= 75) pane = paneFiles;
+    PaneView& view = FileManager.views[pane];
+    ListPosition list = {view.cursor, view.top, view.count, listRows};
+    listScroll(&list, rows);
+    view.cursor = list.selected;
+    view.top = list.firstVisible;
+    RedrawLevel = slot == 0 ? redrawFocusedWindow : redrawAll;
+}
 
 void fileManagerClick(int column, int row) {
     int width;

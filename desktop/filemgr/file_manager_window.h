@@ -16,6 +16,11 @@ void fileManagerKey(KeyCode key);
 // A left release at (column, row): column 1 is the first client column,
 // row 0 the first client row, as the window manager passes them.
 void fileManagerClick(int column, int row);
+// The wheel over the window in slot: the pane under the pointer (the
+// focused pane elsewhere in the window) shows `rows` further on, its
+// cursor moved along only as far as it must stay shown; a window too
+// small to show its panes lets the desktop scroll instead.
+void fileManagerWheel(int slot, int rows);
 
 // The 19 commands, numbered as the command bar numbers them.
 enum FileManagerCommand : int {

@@ -62,9 +62,35 @@ int copyContents(int from, int to) {
         int code = copyThroughBuffer(from, to, total - moved);
         if (code != 0) return code;
     }
+    // Where the writing stands, not the end: a file written in place may
+    // still hold its old, longer content beyond it until it is committed.
     int64_t written = 0;
-    if (dosSeek(to, 0, dosSeekEnd, &written) != dosOk || written != size) return messageCannotWriteDestination;
+    if (dosSeek(to, 0, dosSeekCurrent, &written) != dosOk || written != size) return messageCannotWriteDestination;
     return 0;
+}
+
+// The size of an open file, the handle left at its start; -1 when unknown.
+int64_t openFileSize(int handle) {
+    int64_t size = 0;
+    int64_t start = 0;
+    if (dosSeek(handle, 0, dosSeekEnd, &size) != dosOk || dosSeek(handle, 0, dosSeekSet, &start) != dosOk) return -1;
+    return size;
+}
+
+// An existing destination keeps its content until the copy is whole: the
+// copy goes to a replacement that takes its place only when it is
+// complete, so a full disk or a failed read gives the old file back.
+int beginReplacing(const char* destination, int from) {
+    int64_t size = openFileSize(from);
+    if (size < 0) return -1;
+    uint32_t reserved = size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+    int to = guardedReplaceBegin(destination, reserved);
+    if (to < 0) return -1;
+    // Written anew from nothing, as a cut file is, so that a program
+    // copied over a file stays a program.
+    uint32_t none = 0;
+    if (!dosReplaceIsInPlace(to)) dosWrite(to, "", 0, &none);
+    return to;
 }
 
 int copyWithoutMessage(const char* source, const char* destination) {
@@ -81,19 +107,16 @@ int copyWithoutMessage(const char* source, const char* destination) {
         // A read-only source reached under another name is no destination.
         return dosSameFile(source, destination) ? messageCopyOntoItself : messageCannotOpenDestination;
     }
-    // Cutting the destination would cut the source to nothing when they
-    // are one file (another drive letter, an alias, a link).
-    if (!created && dosSameHandles(from, to)) {
+    if (!created) {
+        // Writing the destination would write the source when they are
+        // one file (another drive letter, an alias, a link).
+        bool itself = dosSameHandles(from, to);
         dosClose(to);
-        dosClose(from);
-        return messageCopyOntoItself;
-    }
-    int64_t start = 0;
-    uint32_t none = 0;
-    if (!created && (dosSeek(to, 0, dosSeekSet, &start) != dosOk || dosWrite(to, "", 0, &none) != dosOk)) {
-        dosClose(to);
-        dosClose(from);
-        return messageCannotOpenDestination;
+        to = itself ? -1 : beginReplacing(destination, from);
+        if (to < 0) {
+            dosClose(from);
+            return itself ? messageCopyOntoItself : messageCannotOpenDestination;
+        }
     }
     int code = copyContents(from, to);
     if (code == 0) {
@@ -102,10 +125,18 @@ int copyWithoutMessage(const char* source, const char* destination) {
         if (dosGetFileTime(from, &date, &time) == dosOk) dosSetFileTime(to, date, time);
     }
     dosClose(from);
-    if (dosClose(to) != dosOk && code == 0) code = messageCannotWriteDestination;
-    if (code != 0) {
-        guardedDelete(destination);  // nothing half copied stays behind
-        return code;
+    if (!created) {
+        if (code != 0) {
+            guardedReplaceAbandon(to);  // the old destination stays as it was
+            return code;
+        }
+        if (guardedReplaceCommit(to) != 0) return messageCannotWriteDestination;
+    } else {
+        if (dosClose(to) != dosOk && code == 0) code = messageCannotWriteDestination;
+        if (code != 0) {
+            guardedDelete(destination);  // nothing half copied stays behind
+            return code;
+        }
     }
     // A new file already shows what most files have: archive alone.
     uint8_t wanted = attributes & settableAttributes;

@@ -52,26 +52,34 @@ void paneStepTo(PaneView* view, int32_t target, int visibleRows) {
     else if (target > view->cursor) paneDown(view, target - view->cursor, visibleRows);
 }
 
-void setFileCursor(int32_t file, int visibleRows) {
-    PaneView& view = FileManager.views[paneFiles];
-    view.top = 0;
-    view.cursor = 0;
-    paneDown(&view, file, visibleRows);
+namespace {
+
+// The cursor on an item, the view scrolled as from the top. A window too
+// small to show its panes (no page step) keeps the cursor all the same:
+// it shows again where it was once the window is large enough.
+void placeCursor(PaneView* view, int32_t index, int visibleRows) {
+    view->top = 0;
+    view->cursor = 0;
+    if (visibleRows - 1 > 0) {
+        paneDown(view, index, visibleRows);
+        return;
+    }
+    if (index > view->count - 1) index = view->count - 1;
+    if (index < 0) index = 0;
+    view->cursor = index;
+    view->top = index;
 }
 
+}  // namespace
+
+void setFileCursor(int32_t file, int visibleRows) { placeCursor(&FileManager.views[paneFiles], file, visibleRows); }
+
 void setDirectoryCursor(int32_t index, int visibleRows) {
-    PaneView& view = FileManager.views[paneDirectories];
-    view.top = 0;
-    view.cursor = 0;
-    paneDown(&view, index, visibleRows);
+    placeCursor(&FileManager.views[paneDirectories], index, visibleRows);
 }
 
 void refitViews(int visibleRows) {
-    for (PaneView& view : FileManager.views) {
-        int32_t cursor = view.cursor;
-        paneHome(&view);
-        paneDown(&view, cursor, visibleRows);
-    }
+    for (PaneView& view : FileManager.views) placeCursor(&view, view.cursor, visibleRows);
 }
 
 void applyEmptyPaneRule() {

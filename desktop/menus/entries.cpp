@@ -4,6 +4,7 @@
 #include "desktop/core/config.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_table.h"
+#include "desktop/menus/menu_window.h"
 
 #include <cstring>
 
@@ -51,6 +52,7 @@ void insertEntry(const char* title, const char* directory, bool creatingConfigur
         int first = 0;
         while (first < at && EntryTable[first].owner != w.id) first++;
         w.kindWord1 = static_cast<int16_t>(at - first);
+        menuWindowKeepSelectionVisible(0);  // where the window shows it
     }
     writeDefinition(reinterpret_cast<const uint8_t*>(CurrentDefinition), e.length, e.offset);
     saveEntries();

@@ -181,11 +181,14 @@ int entryPicker(const char* prompt) {
     return result;
 }
 
-// Window picker over menu windows, the chosen one brought to the front.
+// Window picker over menu windows, the chosen one brought to the front
+// where it can be seen, so the entry's window shows behind the forms.
 bool pickMenuWindow(const char* prompt) {
     int slot = windowPicker(prompt, true);
     if (slot < 0) return false;
     bringToFront(slot);
+    ensureVisible();
+    redraw();
     return true;
 }
 
@@ -347,7 +350,7 @@ void duplicateEntry() {
     char directory[sizeof CurrentDefinition->directory];
     std::memcpy(directory, CurrentDefinition->directory, sizeof directory);
     bringToFront(slot);
-    RedrawLevel = redrawAll;
+    ensureVisible();
     redraw();
     insertEntry(title, directory, false);
     RedrawLevel = redrawAll;

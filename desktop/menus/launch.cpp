@@ -186,6 +186,41 @@ void refuseTooLong(const char* line) {
 
 constexpr const char* cannotHandOver = "Cannot hand the program over to the command interpreter: nothing was started";
 
+// The directory the batch changes to, as DOS reads its lines: the drive
+// (the home directory's when none is named), then the path from its root.
+void batchDirectory(const char* directory, char* out, size_t size) {
+    char drive = HomeDirectory[0];
+    const char* rest = directory;
+    if (directory[0] != 0 && directory[1] == ':') {
+        drive = directory[0];
+        rest = directory + 2;
+    }
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+    std::snprintf(out, size, "%c:%s%s", drive, rest[0] == '\\' ? "" : "\\", rest);
+}
+
+// A working directory the batch cannot enter leaves the commands running
+// where the batch stands, the home directory with the desktop's own
+// files: such a launch starts nothing.
+bool workingDirectoryGone(const char* directory) {
+    if (directory[0] == 0) return false;
+    char path[dosMaxPath + 8];
+    batchDirectory(directory, path, sizeof path);
+    char remembered[dosMaxPath + 4] = "";
+    char current[dosMaxCurrentDir];
+    if (dosGetCurrentDir(0, current) == dosOk)
+        std::snprintf(remembered, sizeof remembered, "%c:\\%s", 'A' + dosGetDrive(), current);
+    bool entered = changeDriveAndDirectory(path) == 0 && dosChangeDir(".") == dosOk;
+    if (remembered[0]) changeDriveAndDirectory(remembered);
+    if (entered) return false;
+    for (char* p = path; *p; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    char text[dosMaxPath + 48];
+    std::snprintf(text, sizeof text, "Cannot change to %s: nothing was started", path);
+    showMessageText(text);
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -204,8 +239,13 @@ int writeHandOff(const char* text, const char* directory, const char* comspec) {
         showMessageText("Cannot write $vesk.bat in the home directory: nothing was started");
         return -1;
     }
-    beforeLaunchDuties();
+    int kept = beforeLaunchDuties();
     saveSettingsAndWindows();
+    if (!kept) {
+        // Unsaved work that could not be kept: nothing is started.
+        showMessage(messageSaveError);
+        return -1;
+    }
     if (!ReturnMode) {
         const uint16_t keys[4] = {0x0524, 0x2C7A, 0x1071, 0x1C0D};  // "$zq" and Enter
         if (stuffKeys(keys, 4) < 0) {
@@ -223,6 +263,7 @@ int writeHandOff(const char* text, const char* directory, const char* comspec) {
 }  // namespace
 
 void handOff(int mode, const char* text, const char* directory) {
+    if (workingDirectoryGone(directory)) return;
     if (changeDriveAndDirectory(HomeDirectory) != 0) {
         showMessage(messageNoMenuDirectory);
         return;

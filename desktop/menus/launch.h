@@ -22,5 +22,6 @@ extern char ShellCommandLine[commandBufferSize];
 int launch(int mode);
 
 // Writes the batch files and ends the process; returns only when the home
-// directory is missing (message 24) or $zq.bat cannot be written.
+// directory is missing (message 24), $zq.bat cannot be written, or a kind
+// could not keep its work (message 33): nothing is started then.
 void handOff(int mode, const char* text, const char* directory);

@@ -6,6 +6,7 @@
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/focus_picker.h"
+#include "desktop/core/redraw.h"
 #include "desktop/core/window_kinds.h"
 #include "desktop/core/window_manager.h"
 #include "desktop/core/window_table.h"
@@ -69,6 +70,8 @@ void changeWindowDefinition() {
     int slot = windowPicker("Change which window?", false);
     if (slot < 0) return;
     bringToFront(slot);
+    ensureVisible();
+    redraw();
     WindowRecord& w = focusedWindow();
     char name[windowTitleSize + 2];
     copyText(name, w.title, windowTitleSize - 1);
@@ -96,6 +99,8 @@ void deleteWindow() {
     int slot = windowPicker("Delete which window?", false);
     if (slot < 0) return;
     bringToFront(slot);
+    ensureVisible();
+    redraw();
     setTitleLine(formDeleteWindow, 0, "Delete window?  Are you sure?");
     if (runDialog(formDeleteWindow, windowHelpTopic) != 1) return;
     int id = focusedWindow().id;

@@ -18,16 +18,23 @@
 namespace {
 
 // Each kind's duties first (the editor saves its buffer and history),
-// then the settings and the window table.
-void saveWork() {
-    atExitDuties();
+// then the settings and the window table. 0 when a kind could not keep
+// its work (the editor's unsaved text on a full disk).
+int saveWork() {
+    int kept = atExitDuties();
     saveSettingsAndWindows();
+    return kept;
 }
 
 }  // namespace
 
 void exitDesktop() {
-    saveWork();
+    // Unsaved work that could not be kept stays in the running desktop,
+    // where the user can save it elsewhere or make room.
+    if (!saveWork()) {
+        showMessage(messageSaveError);
+        return;
+    }
     if (Settings->desktopLocked && Settings->lockExit && askPassword() != 1) return;
     stopConsole();
     writeRestartBatch();
@@ -45,12 +52,12 @@ void exitDesktop() {
 
 void shutDown() {
     closeMenus();
-    saveWork();
-    showMessage(messageShutdown);
+    showMessage(saveWork() ? messageShutdown : messageSaveError);
 }
 
 void terminateBySignal(int) {
-    // Asked to end from outside: keep what exit keeps, then let go.
+    // Asked to end from outside: keep what exit keeps, then let go (a
+    // duty that fails cannot stop this end).
     if (Settings != nullptr) saveWork();
     stopConsole();
 }

@@ -1,5 +1,6 @@
 #include "desktop/settings/help.h"
 
+#include "desktop/core/bars.h"
 #include "desktop/settings/help_read.h"
 #include "desktop/shell/shell_output.h"
 
@@ -7,11 +8,7 @@ namespace {
 
 constexpr int shellLineLength = 80;
 
-}  // namespace
-
-void helpPrintTopic(int topic) {
-    int result = helpRead(topic);
-    const char* text = helpTextFor(result);
+void printText(const char* text) {
     PageCounter = 0;
     char line[shellLineLength + 1];
     int length = 0;
@@ -26,4 +23,14 @@ void helpPrintTopic(int topic) {
         length = 0;
         if (shellPagePause()) return;
     }
+}
+
+}  // namespace
+
+// The topic's title is on the status line while it prints, and the
+// desktop's own status afterwards.
+void helpPrintTopic(int topic) {
+    int result = helpRead(topic);
+    printText(helpTextFor(result));
+    composeStatusText();
 }

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int fullNameSize = 2 * dosMaxPath;
+constexpr int helpCopy = 5;  // F1 at the printer list: COPY's topic, which names PRN
 
 void fullName(const char* directory, const char* name, char* out) {
     size_t n = std::strlen(directory);
@@ -73,7 +74,7 @@ void copyOrMoveFiles(bool copying, int count, char** tokens) {
 
 void printFiles(const char* argument) {
     char ports[] = "LPT1\nLPT2\nLPT3\n";
-    int port = pickFromList("Send to printer?", ports, 0);
+    int port = pickFromList("Send to printer?", ports, helpCopy);
     if (port < 0) return;
     ResolvedPath resolved;
     resolveFromWorkingDirectory(argument, &resolved);

@@ -49,7 +49,7 @@ void runExternal() {
         shellPrintLine("External commands are currently disabled");
         return;
     }
-    // Returns only when the batch files could not be written.
+    // Returns only when nothing could be started (the message is shown).
     handOff(ShellLaunchMode, CommandLine.text, Settings->ShellWorkingDirectory);
 }
 

@@ -67,6 +67,10 @@ void historyNewer() {
     loadPosition();
 }
 
+namespace {
+constexpr int helpCommandHistory = 36;  // F1 in the list
+}  // namespace
+
 void shellRunHistory() {
     closeMenus();
     recountHistory();
@@ -74,7 +78,7 @@ void shellRunHistory() {
     char lines[historySize + 1];
     std::memcpy(lines, Settings->shellHistory, historySize);
     lines[historySize] = 0;
-    int chosen = pickFromList("Select command to run", lines, 0);
+    int chosen = pickFromList("Select command to run", lines, helpCommandHistory);
     RedrawLevel = redrawAll;
     if (chosen < 0) return;
     HistoryPosition = static_cast<int16_t>(chosen + 1);

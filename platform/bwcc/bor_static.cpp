@@ -1,5 +1,6 @@
 // BorStatic: a static text in the dialog's colours. Text set with
-// SetWindowText / SetDlgItemText is shown at once.
+// SetWindowText / SetDlgItemText is shown at once and exactly as set: an
+// "&" in a path such as d:\names\r&d is a character, not a mnemonic.
 #include "platform/bwcc/bwcc_internal.h"
 
 static const int FontSlot = 0;
@@ -15,13 +16,11 @@ static void PaintStatic(HWND window, HDC dc)
     if (length <= 0)
         return;
     LONG style = GetWindowLongA(window, GWL_STYLE);
-    UINT format = DT_EXPANDTABS | DT_WORDBREAK;
+    UINT format = DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX;
     if ((style & SS_TYPEMASK) == SS_CENTER)
         format |= DT_CENTER;
     else if ((style & SS_TYPEMASK) == SS_RIGHT)
         format |= DT_RIGHT;
-    if (style & SS_NOPREFIX)
-        format |= DT_NOPREFIX;
     if (!IsWindowEnabled(window))
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     HFONT old = SelectControlFont(window, dc, FontSlot);

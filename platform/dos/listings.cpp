@@ -298,7 +298,9 @@ void readWatchEvents() {
                 Listing& listing = listings[i];
                 if (!listing.used) continue;
                 if (event->mask & IN_Q_OVERFLOW) {
-                    forgetDetails(listing);  // events were lost: nothing kept is sure
+                    // Events were lost: nothing kept is sure, names neither.
+                    forgetDetails(listing);
+                    listing.namesChanged = true;
                     continue;
                 }
                 if (listing.watch != event->wd) continue;
@@ -307,7 +309,13 @@ void readWatchEvents() {
                     listing.watch = -1;
                     continue;
                 }
-                if (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) listing.namesChanged = true;
+                if (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) {
+                    // What this DOS did itself the listing shows already:
+                    // only a name it does not show as it now is, is news.
+                    bool arrived = (event->mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+                    bool listed = event->len > 0 && findHostName(listing, event->name) >= 0;
+                    if (event->len == 0 || listed != arrived) listing.namesChanged = true;
+                }
                 if (event->len == 0) continue;
                 int entry = findHostName(listing, event->name);
                 if (entry >= 0) listing.entries[entry].flags &= static_cast<uint8_t>(~entryDetailsKnown);
@@ -456,6 +464,10 @@ static int freeSlot() {
 }
 
 static bool stillCurrent(const Listing& listing, const struct stat& st) {
+    // Without a watch nothing tells of a change made in the step the
+    // stamps last moved in: such a listing is read again until it was
+    // read after that step.
+    if (listing.watch < 0 && listing.recheckAfter != 0) return false;
     return listing.device == st.st_dev && listing.inode == st.st_ino && sameTime(listing.modified, st.st_mtim) &&
            sameTime(listing.changed, st.st_ctim) && (listing.recheckAfter == 0 || nowNs() < listing.recheckAfter);
 }
@@ -469,6 +481,14 @@ int openListing(const char* hostDir, int* slot) {
         Listing& listing = listings[i];
         if (!listing.used || !listing.reusable || listing.watch < 0 || listing.namesChanged) continue;
         if (strcmp(listing.hostDir, hostDir) != 0) continue;
+        // A directory removed while its listing keeps it open tells its
+        // watch only when it is closed: one made again at the same place
+        // is another directory.
+        struct stat kept;
+        if (fstat(listing.dirFd, &kept) != 0 || kept.st_nlink == 0) {
+            listing.reusable = false;
+            continue;
+        }
         listing.lastUse = ++listingClock;
         *slot = i;
         return 0;
@@ -483,7 +503,9 @@ int openListing(const char* hostDir, int* slot) {
         if (!listing.used || strcmp(listing.hostDir, hostDir) != 0) continue;
         if (earlier < 0 || listing.lastUse > listings[earlier].lastUse) earlier = i;
         if (!listing.reusable) continue;
-        if (stillCurrent(listing, st)) {
+        // A watch that saw a name come or go knows better than stamps,
+        // which stay the same for changes within one tick of the clock.
+        if (!(listing.watch >= 0 && listing.namesChanged) && stillCurrent(listing, st)) {
             listing.lastUse = ++listingClock;
             listing.namesChanged = false;
             *slot = i;

@@ -6,13 +6,22 @@
 // Nothing is forced to the disk (cp does not either): after a power cut
 // the file system's ordering of a rename over a file decides, which on
 // ext4, xfs and btrfs writes the new data before the rename.
+//
+// The fresh file is named .vesk-save-PID-XXXXXX after the process that
+// writes it, which holds a lock on it until the rename. A process killed
+// half way leaves it behind; the next replacement in that directory
+// removes the ones whose process is gone, and nothing else.
 #include "platform/dos/dos_internal.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -67,6 +76,54 @@ static bool nameWouldMove(const char* target) {
     return dosNameFollowsBirth(listings[slot], nameOf(target));
 }
 
+static const char savePrefix[] = ".vesk-save-";
+constexpr int saveSuffixLength = 6;  // what mkostemp puts for the Xs
+constexpr long largestPid = 4194304;  // no kernel gives a higher one
+
+// The pid in a name of the form .vesk-save-PID-XXXXXX, or -1 for any
+// other name.
+static long savingPid(const char* name) {
+    size_t prefix = sizeof savePrefix - 1;
+    if (strncmp(name, savePrefix, prefix) != 0) return -1;
+    const char* p = name + prefix;
+    long pid = 0;
+    int digits = 0;
+    for (; isdigit(static_cast<unsigned char>(*p)) && digits < 8; p++, digits++) pid = pid * 10 + (*p - '0');
+    if (digits == 0 || *p != '-' || pid <= 0 || pid > largestPid) return -1;
+    p++;
+    for (int i = 0; i < saveSuffixLength; i++)
+        if (!isalnum(static_cast<unsigned char>(p[i]))) return -1;
+    return p[saveSuffixLength] == 0 ? pid : -1;
+}
+
+// A leftover of a save whose process is gone: its pid names no process
+// here, and no process (in another pid namespace, say) holds its lock.
+static bool removeIfDead(int dirFd, const char* name, long pid) {
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return false;
+    int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    bool removed = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                   unlinkat(dirFd, name, 0) == 0;
+    close(fd);
+    return removed;
+}
+
+// In the directory where a fresh file for `target` is made.
+static void removeDeadSavesBeside(const char* target) {
+    char dir[hostPathSize];
+    directoryOf(target, dir);
+    DIR* d = opendir(dir);
+    if (!d) return;
+    bool removed = false;
+    while (dirent* e = readdir(d)) {
+        long pid = savingPid(e->d_name);
+        if (pid > 0 && removeIfDead(dirfd(d), e->d_name, pid)) removed = true;
+    }
+    closedir(d);
+    if (removed) forgetListing(dir);
+}
+
 static mode_t creationMode() {
     mode_t mask = umask(0);
     umask(mask);
@@ -78,12 +135,14 @@ static mode_t creationMode() {
 static int createFresh(const char* target, const struct stat* original, char* temp) {
     char dir[hostPathSize];
     directoryOf(target, dir);
-    if (snprintf(temp, hostPathSize, "%s/.vesk-save-XXXXXX", strcmp(dir, "/") == 0 ? "" : dir) >= hostPathSize) {
+    if (snprintf(temp, hostPathSize, "%s/%s%ld-XXXXXX", strcmp(dir, "/") == 0 ? "" : dir, savePrefix,
+                 static_cast<long>(getpid())) >= hostPathSize) {
         errno = ENAMETOOLONG;
         return -1;
     }
     int fd = mkostemp(temp, O_CLOEXEC);
     if (fd < 0) return -1;
+    flock(fd, LOCK_EX | LOCK_NB);  // ours until the rename: see removeIfDead
     bool kept = true;
     if (original) {
         if ((original->st_uid != geteuid() || original->st_gid != getegid()) &&
@@ -189,6 +248,7 @@ int vdos::beginReplacement(const char* path, uint32_t size, bool swap, int* hand
             return dosErrAccessDenied;
         if (!(original.st_mode & S_IWUSR)) return dosErrAccessDenied;  // read-only, as DOS refuses it
         if (!realpath(resolved.host, r->target)) return dosErrAccessDenied;
+        removeDeadSavesBeside(r->target);
         bool renameKeepsFile = original.st_nlink == 1 && !nameWouldMove(r->target);
         int fd = renameKeepsFile ? createFresh(r->target, &original, r->temp) : -1;
         if (fd < 0) {
@@ -202,6 +262,7 @@ int vdos::beginReplacement(const char* path, uint32_t size, bool swap, int* hand
         rc = adoptHostFile(fd, dosOpenWrite, handle);
     } else {
         snprintf(r->target, sizeof r->target, "%s", resolved.host);
+        removeDeadSavesBeside(r->target);
         int fd = createFresh(r->target, nullptr, r->temp);
         if (fd < 0) return dosErrorFromErrno(errno, dosErrAccessDenied);
         rc = adoptHostFile(fd, dosOpenWrite, handle);

@@ -314,7 +314,11 @@ void decodeLinuxFunctionKey(uint8_t c, TermEvent* out, int* n) {
     if (c >= 'A' && c <= 'E') pushKey(out, n, specialKeystroke(keyF1 + (c - 'A'), 0));
 }
 
-void resetSequence(TermInputDecoder* d) { d->sequenceLength = 0; }
+void resetSequence(TermInputDecoder* d) {
+    d->sequenceLength = 0;
+    d->escAnswered = false;
+    d->lateIntroducer = false;
+}
 
 // A control or printable byte outside any sequence.
 void plainByte(TermInputDecoder* d, uint8_t c, TermEvent* out, int* n) {
@@ -382,8 +386,10 @@ void plainByte(TermInputDecoder* d, uint8_t c, TermEvent* out, int* n) {
 }
 
 // Esc followed by one key: Alt with that key, or the prefix forms that
-// stand in for keys a terminal may keep for itself.
-void escapeCombination(TermInputDecoder* d, uint8_t c, TermEvent* out, int* n) {
+// stand in for keys a terminal may keep for itself. escAnswered: the Esc
+// has acted already (the second of "Esc twice"); a key it does not
+// combine with comes alone.
+void escapeCombination(TermInputDecoder* d, uint8_t c, bool escAnswered, TermEvent* out, int* n) {
     if (c >= '0' && c <= '9') {
         pushKey(out, n, specialKeystroke(c == '0' ? keyF10 : keyF1 + (c - '1'), 0));
         return;
@@ -398,7 +404,7 @@ void escapeCombination(TermInputDecoder* d, uint8_t c, TermEvent* out, int* n) {
     case 0x7F:
     case 0x08: pushKey(out, n, 0x0E00); return;
     }
-    pushKey(out, n, 0x011B);
+    if (!escAnswered) pushKey(out, n, 0x011B);
     plainByte(d, c, out, n);
 }
 
@@ -417,17 +423,33 @@ void feedByte(TermInputDecoder* d, uint8_t c, int64_t now, TermEvent* out, int* 
         d->extraBytes--;  // legacy X10 mouse report: position bytes, unused
         return;
     }
-    if (d->prefixPending) {
-        d->prefixPending = false;
-        if (c == esc) {
-            pushKey(out, n, 0x011B);
-            return;
-        }
-        escapeCombination(d, c, out, n);
-        return;
-    }
     uint8_t* s = d->sequence;
     int& len = d->sequenceLength;
+    if (d->prefixPending) {
+        // The Esc stood alone: it was a key press of its own.
+        d->prefixPending = false;
+        if (c == esc) {
+            // Esc twice acts at once; the second Esc may still begin the
+            // sequence of the next key (Esc, then F8).
+            pushKey(out, n, 0x011B);
+            s[0] = esc;
+            len = 1;
+            d->escAnswered = true;
+            d->pendingSince = now;
+            return;
+        }
+        if (c == '[' || c == 'O') {
+            // The rest of a sequence whose Esc came late (a slow link).
+            s[0] = esc;
+            s[1] = c;
+            len = 2;
+            d->lateIntroducer = true;
+            d->pendingSince = now;
+            return;
+        }
+        escapeCombination(d, c, false, out, n);
+        return;
+    }
     if (len == 0) {
         if (c == esc) {
             s[0] = esc;
@@ -444,17 +466,21 @@ void feedByte(TermInputDecoder* d, uint8_t c, int64_t now, TermEvent* out, int* 
     bool alt = start == 1;
     int introducer = start + 1;  // index of '[' or 'O'
     if (len == 1) {
+        bool answered = d->escAnswered;
+        d->escAnswered = false;
         if (c == '[' || c == 'O' || c == esc) {
             s[len++] = c;
+            d->pendingSince = now;
             return;
         }
         resetSequence(d);
-        escapeCombination(d, c, out, n);
+        escapeCombination(d, c, answered, out, n);
         return;
     }
     if (alt && len == 2) {
         if (c == '[' || c == 'O') {
             s[len++] = c;
+            d->pendingSince = now;
             return;
         }
         // Esc pressed twice: one Esc, then the byte as typed.
@@ -474,7 +500,10 @@ void feedByte(TermInputDecoder* d, uint8_t c, int64_t now, TermEvent* out, int* 
         if (isFinal(c)) resetSequence(d);
         return;
     }
+    // The window runs from the latest byte: a sequence that trickles in
+    // over a slow link is still read whole.
     s[len++] = c;
+    d->pendingSince = now;
     const uint8_t* body = s + introducer + 1;
     int bodyLength = len - introducer - 2;  // without the final byte
     if (s[introducer] == 'O') {
@@ -553,6 +582,7 @@ void termInputInit(TermInputDecoder* d, uint8_t eraseChar, int prefixTimeoutMs) 
 void termInputSetEightBit(TermInputDecoder* d, bool eightBit) { d->eightBitText = eightBit; }
 
 int64_t termInputDeadline(const TermInputDecoder* d) {
+    if (d->owedPending) return d->pendingSince;
     if (d->prefixPending) return d->pendingSince + d->prefixTimeoutMs;
     if (d->sequenceLength > 0) return d->pendingSince + d->sequenceTimeoutMs;
     return -1;
@@ -562,6 +592,11 @@ int termInputExpire(TermInputDecoder* d, int64_t now, TermEvent* out) {
     int n = 0;
     int64_t deadline = termInputDeadline(d);
     if (deadline < 0 || now < deadline) return 0;
+    if (d->owedPending) {
+        d->owedPending = false;
+        plainByte(d, d->owedByte, out, &n);
+        return n;
+    }
     if (d->prefixPending) {
         d->prefixPending = false;
         pushKey(out, &n, 0x011B);
@@ -569,8 +604,18 @@ int termInputExpire(TermInputDecoder* d, int64_t now, TermEvent* out) {
     }
     const uint8_t* s = d->sequence;
     int len = d->sequenceLength;
+    bool answered = d->escAnswered;
+    bool late = d->lateIntroducer;
     resetSequence(d);
-    if (len == 1) {
+    if (len == 1 && answered) {
+        // The second of "Esc twice", alone: it acted already.
+    } else if (len == 2 && s[1] == '[' && late) {
+        // Esc, then '[' typed: both, the '[' at the next call.
+        pushKey(out, &n, 0x011B);
+        d->owedPending = true;
+        d->owedByte = '[';
+        d->pendingSince = now;
+    } else if (len == 1) {
         if (d->prefixTimeoutMs > d->sequenceTimeoutMs) {
             d->prefixPending = true;  // pendingSince stays the time of the Esc
         } else {

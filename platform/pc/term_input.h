@@ -9,6 +9,23 @@
 // - An Esc that may still start a sequence, or act as the Alt/function-key
 //   prefix, stays pending. termInputDeadline tells when it must be decided
 //   and termInputExpire decides it once that time has come.
+// - The bytes decide what a pending Esc was, never the clock alone: the
+//   bytes of a sequence never come out as typed characters. An Esc that
+//   stood alone for the sequence window (25 ms) was a key press of its
+//   own; within the prefix window after it:
+//     a digit, a letter, Tab      F1..F10, Alt+letter, Alt-Tab (the prefix)
+//     Esc                         Esc at once ("Esc twice"); when a sequence
+//                                 follows that second Esc, Esc and then the
+//                                 sequence's key, as xterm means the bytes
+//                                 (ESC ESC [ 1 9 ~ is Esc, F8: xterm sends
+//                                 Alt with these keys as a parameter,
+//                                 ESC [ 1 9 ; 3 ~)
+//     '[' or 'O'                  the rest of a sequence whose Esc came
+//                                 late: its key; with nothing after it
+//                                 Esc, then '[' (or Alt-O)
+//     anything else               Esc, then that key
+//   Inside one burst (the second Esc within the sequence window of the
+//   first) ESC ESC [ .. is the Alt form rxvt and tmux send: Alt+key.
 // - Keystrokes are BIOS keyboard words: scan code in the high byte,
 //   character in the low byte (E0h for the grey editing keys, 0 for keys
 //   without a character), as INT 16h function 10h returns them.
@@ -45,7 +62,11 @@ struct TermInputDecoder {
     int utf8Length;
     int utf8Expected;
     bool prefixPending;    // a lone Esc waiting for a digit, letter or Tab
-    int64_t pendingSince;  // ms, when the pending Esc or sequence began
+    bool escAnswered;      // the pending Esc was the second of "Esc twice" and acted already
+    bool lateIntroducer;   // the sequence's '[' came after its Esc had stood alone
+    bool owedPending;      // a byte read after an Esc, still to come out as typed
+    uint8_t owedByte;
+    int64_t pendingSince;  // ms, when the pending Esc or the sequence's latest byte came
     uint8_t eraseChar;     // what this terminal's Backspace key sends
     bool eightBitText;     // bytes from 80h are Latin-1 characters, not UTF-8
     int sequenceTimeoutMs;

@@ -1,5 +1,6 @@
 #include "e2e_support.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,42 @@ TEST_F(SampleDesktop, WindowsStayWhereTheyWereMovedAfterARestart) {
     ASSERT_TRUE(ok(waitTitle("Programs")));
     int top = viewportTop();
     EXPECT_EQ(run.session.screen().text(4 - top, 18, 12), "A - Programs");
+}
+
+// The menu window a command works on comes to the front where it can be
+// seen (the sample's lies far above the DOS shell), and the file manager
+// comes back into view after meNu program.
+TEST_F(SampleDesktop, TheWindowACommandWorksOnIsInView) {
+    ASSERT_TRUE(run.session.key("Alt-L"));
+    ASSERT_TRUE(ok(waitMenuOpen("Setup windows")));
+    run.session.keys("m a");
+    ASSERT_TRUE(ok(run.session.wait_text("Select a program", 3000)));
+    ASSERT_TRUE(run.session.key("Esc"));
+    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY", 3000)));
+    EXPECT_TRUE(run.session.screen().contains("A - Programs")) << run.session.screen().dump();
+    run.session.type("Pager");
+    run.session.keys("Tab Tab");
+    run.session.type("less");
+    run.session.keys("Tab Enter");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("CREATE A MENU ENTRY"); }, 3000,
+                                        "the form closed")));
+    ASSERT_TRUE(ok(waitTitle("Programs")));
+    EXPECT_TRUE(ok(run.session.wait_text(" Pager ", 3000))) << "the new entry in its window";
+
+    // meNu program on GO.BAT, the first file the file manager lists in
+    // C:\VESK once it lists the directory again.
+    std::ofstream(run.vesk + "/go.bat") << "@echo off\r\n";
+    ASSERT_NO_FATAL_FAILURE(focus('D', "File Manager"));
+    run.session.keys("Left Enter Right");
+    ASSERT_TRUE(ok(run.session.wait_text("from 2", 3000)));
+    run.session.keys("Alt-n");
+    ASSERT_TRUE(ok(run.session.wait_text("CREATE A MENU ENTRY", 3000)));
+    EXPECT_TRUE(run.session.screen().contains("go.bat")) << run.session.screen().dump();
+    run.session.keys("Tab Tab Tab Enter");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return !run.session.screen().contains("CREATE A MENU ENTRY"); }, 3000,
+                                        "the form closed")));
+    ASSERT_TRUE(ok(waitTitle("File Manager")));
+    EXPECT_TRUE(ok(run.session.wait_text("D - File Manager", 3000))) << "the file manager back in view";
 }
 
 TEST(EmptyDesktop, AClickOnTheDesktopOpensTheFocusPickerOnlyWithWindows) {

@@ -57,6 +57,23 @@ TEST_F(EntryCommands, DeletingAnEntryResetsTheSelection) {
     EXPECT_EQ(entriesInUse(), 2) << "the table was saved";
 }
 
+// A new entry is selected where the window shows it, also when it sorts
+// below the rows shown or above the first of them.
+TEST_F(EntryCommands, ANewEntryIsSelectedInView) {
+    createWindow(findFreeSlot(), "Tools", kindMenu, 0);
+    WindowRecord& w = focusedWindow();
+    int rows = w.height - 4;
+    const char* titles[] = {"E01", "E02", "E03", "E04", "E05", "E06", "E07", "E08", "E09",
+                            "E10", "E11", "E12", "A", "E13", "M"};
+    for (const char* t : titles) {
+        insertTestEntry(t, "x");
+        int selected = w.kindWord1;
+        EXPECT_EQ(title(selected), t);
+        EXPECT_GE(selected, w.kindWord2) << t;
+        EXPECT_LE(selected, w.kindWord2 + rows - 1) << t;
+    }
+}
+
 TEST_F(EntryCommands, CancellingTheConfirmationKeepsTheEntry) {
     createWindow(findFreeSlot(), "Tools", kindMenu, 0);
     insertTestEntry("Only", "x");

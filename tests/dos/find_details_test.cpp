@@ -3,14 +3,16 @@
 // anyone else.
 #include "tests/dos/dos_test_support.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
@@ -97,6 +99,76 @@ TEST_F(DosFindDetails, ChangesThroughThisDosShowToo) {
     EXPECT_FALSE(shown("C:\\*.*", "A.TXT").found);
     writeHostFile(c + "/a.txt", "back again");
     EXPECT_EQ(shown("C:\\*.*", "A.TXT").size, 10u);
+}
+
+// On a file system whose stamps step with the kernel's tick (tmpfs), names
+// that come and go right after this DOS changed the directory leave its
+// stamps as they were: the watch, which saw them, decides.
+TEST_F(DosFindDetails, NamesFromOutsideShowThoughTheStampsStayTheSame) {
+    std::string ticking = c + "/t";
+    makeHostDir(ticking);
+    if (mount("tmpfs", ticking.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{ticking};
+    int missed = 0;
+    for (int i = 0; i < 50; i++) {
+        std::string name = "N" + std::to_string(i) + ".TXT";
+        writeHostFile(ticking + "/old.txt", "o");
+        shown("C:\\T\\*.*", "OLD.TXT");
+        int handle;
+        ASSERT_EQ(dosReplaceBegin("C:\\T\\OLD.TXT", 1, &handle), dosOk);
+        dosReplaceAbandon(handle);  // a fresh file beside it came and went
+        shown("C:\\T\\*.*", "OLD.TXT");
+        ASSERT_EQ(unlink((ticking + "/old.txt").c_str()), 0);
+        writeHostFile(ticking + "/" + name, "n");
+        DosFindData dta;
+        if (dosFindFirst(("C:\\T\\" + name).c_str(), 0x37, &dta) != dosOk) missed++;
+        if (dosFindFirst("C:\\T\\OLD.TXT", 0x37, &dta) == dosOk) missed++;
+        ASSERT_EQ(unlink((ticking + "/" + name).c_str()), 0);
+    }
+    EXPECT_EQ(missed, 0);
+}
+
+// A directory that another program removes and makes again is a new
+// directory, though nothing told the watch of the old one yet.
+TEST_F(DosFindDetails, ADirectoryMadeAgainShowsItsNewFiles) {
+    makeHostDir(c + "/e");
+    for (int pass = 0; pass < 2; pass++) shown("C:\\E\\*.*", "F.TXT");
+    ASSERT_EQ(rmdir((c + "/e").c_str()), 0);
+    makeHostDir(c + "/e");
+    writeHostFile(c + "/e/f.txt", "f");
+    EXPECT_TRUE(shown("C:\\E\\*.*", "F.TXT").found);
+}
+
+// More changes than the kernel queues for the watches (a busy /tmp
+// listed once is enough) lose some of them: every listing is read again.
+TEST_F(DosFindDetails, ChangesLostToAFullEventQueueAreReadAgain) {
+    makeHostDir(c + "/busy");
+    makeHostDir(c + "/quiet");
+    // Large enough to be watched.
+    for (int i = 0; i < 400; i++) {
+        writeHostFile(c + "/busy/file" + std::to_string(1000 + i) + ".txt", "b");
+        writeHostFile(c + "/quiet/file" + std::to_string(1000 + i) + ".txt", "q");
+    }
+    for (int pass = 0; pass < 2; pass++) {
+        shown("C:\\BUSY\\*.*", "NONE");
+        shown("C:\\QUIET\\*.*", "NEW");
+    }
+    int queued = 16384;
+    std::ifstream limit("/proc/sys/fs/inotify/max_queued_events");
+    limit >> queued;
+    std::string churn = c + "/busy/churn.tmp";
+    for (int i = 0; i <= queued / 2; i++) {  // two events each
+        int fd = open(churn.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        ASSERT_EQ(unlink(churn.c_str()), 0);
+    }
+    makeHostDir(c + "/quiet/new");
+    EXPECT_TRUE(shown("C:\\QUIET\\*.*", "NEW").found);
 }
 
 TEST_F(DosFindDetails, ARemoteDriveIsReadEveryTime) {

@@ -11,6 +11,7 @@
 #include "desktop/editor/editor_blocks.h"
 #include "desktop/editor/editor_commands.h"
 #include "desktop/editor/editor_files.h"
+#include "desktop/editor/editor_find.h"
 #include "desktop/editor/editor_history.h"
 #include "desktop/editor/editor_keys.h"
 #include "desktop/editor/editor_transfer.h"
@@ -373,5 +374,44 @@ TEST_F(EditorCommands, TabGoesToTheEditorOnceItChangedTheText) {
     press({keyCtrlTab});
     EXPECT_EQ(text(), "a\t\t\tb") << "the next Ctrl-Tab is typed again";
 }
+
+}  // namespace
+
+namespace {
+
+// F1 in the editor's dialogs shows the editor topic that explains them.
+int helpShown = 0;
+void recordHelp(int topic) { helpShown = topic; }
+
+struct DialogHelpCase {
+    const char* name;
+    void (*open)();  // runs the command whose dialog gets F1, then Esc
+    int topic;
+};
+
+class EditorDialogHelp : public EditorCommands, public testing::WithParamInterface<DialogHelpCase> {};
+
+TEST_P(EditorDialogHelp, F1ShowsTheTopic) {
+    setText("some text\r\n");
+    Editor.modified = true;
+    std::strcpy(Settings->editorHistory, "a.txt           -> c:\\\n");
+    Editor.editState = 1;
+    void (*before)(int) = DialogCallbacks.showHelp;
+    DialogCallbacks.showHelp = recordHelp;
+    helpShown = 0;
+    script({keyF1, keyEsc});
+    GetParam().open();
+    DialogCallbacks.showHelp = before;
+    EXPECT_EQ(helpShown, GetParam().topic);
+    EXPECT_EQ(text(), "some text\r\n") << "Esc changed nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, EditorDialogHelp,
+    testing::Values(DialogHelpCase{"SaveOrLose", [] { openFile(); }, 63},
+                    DialogHelpCase{"FindText", [] { findText(); }, 64},
+                    DialogHelpCase{"History", [] { listHistory(); }, 66},
+                    DialogHelpCase{"TabQuestion", [] { editorTakesTab(); }, 19}),
+    [](const testing::TestParamInfo<DialogHelpCase>& info) { return info.param.name; });
 
 }  // namespace

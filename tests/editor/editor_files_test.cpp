@@ -5,9 +5,12 @@
 
 #include "console/block_pool.h"
 #include "desktop/core/desktop_settings.h"
+#include "desktop/core/window_kinds.h"
+#include "desktop/core/window_table.h"
 #include "desktop/editor/editor_backup.h"
 #include "desktop/editor/editor_commands.h"
 #include "desktop/editor/editor_files.h"
+#include "desktop/editor/editor_kind.h"
 #include "desktop/editor/editor_lifecycle.h"
 #include "desktop/editor/text_buffer.h"
 
@@ -96,12 +99,16 @@ TEST_F(EditorFiles, AMissingFileIsAnEmptyBufferThatTheFirstSaveCreates) {
 
 TEST_F(EditorFiles, ADirectoryIsABadFileName) {
     ASSERT_EQ(mkdir((root + "/sub").c_str(), 0755), 0);
-    then([] {
-        EXPECT_NE(screenRow(11).find("Bad file name, cannot create file"), std::string::npos) << screenRow(11);
-        script({keyEnter});
-    });
-    EXPECT_EQ(loadFile("C:\\SUB", fileReal), 0);
-    EXPECT_FALSE(Editor.loaded);
+    // Named as it is, with its backslash, or a root: no file name at all.
+    for (const char* path : {"C:\\SUB", "C:\\SUB\\", "C:\\"}) {
+        then([] {
+            EXPECT_NE(screenRow(11).find("Bad file name, cannot create file"), std::string::npos) << screenRow(11);
+            script({keyEnter});
+        });
+        EXPECT_EQ(loadFile(path, fileReal), 0) << path;
+        EXPECT_FALSE(Editor.loaded) << path;
+        EXPECT_EQ(Settings->editorPath[0], 0) << path;
+    }
 }
 
 TEST_F(EditorFiles, AFileLargerThanMemoryLoadsNothing) {
@@ -254,6 +261,20 @@ TEST_F(EditorFiles, TheBackupIsWrittenWholeOrNotAtAll) {
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(fileBytes("vesk.sak").size(), 7u) << "the last complete backup stays";
     EXPECT_EQ(fileBytes("vesk.sak"), "first x");
+}
+
+TEST_F(EditorFiles, ADeletedEditorWindowLeavesNoFileOnTheStatusLine) {
+    // The status line learns of the editor through its kind's record.
+    struct KindRegistered {
+        KindRegistered() { registerWindowKind(kindEditor, &EditorKind); }
+        ~KindRegistered() { registerWindowKind(kindEditor, nullptr); }
+    } registered;
+    writeFile("kept.txt", "on disk");
+    ASSERT_EQ(loadFile("C:\\KEPT.TXT", fileReal), 1);
+    typeText("x");
+    ASSERT_NE(statusText().find("Edit = kept.txt?"), std::string::npos) << statusText();
+    editorWindowDeleted();
+    EXPECT_EQ(statusText().find("Edit ="), std::string::npos) << statusText();
 }
 
 TEST_F(EditorFiles, ADeletedEditorWindowKeepsItsUnsavedTextForTheNextOne) {

@@ -211,13 +211,50 @@ TEST_F(Commands, AttributeNoAskKeepsTheBoxesForTheRest) {
 TEST_F(Commands, RunAndMenuNeedAProgram) {
     makeFile(driveC, "go.bat", "@echo off");
     makeFile(driveC, "readme.txt");
+    // Files the owner may execute are programs whatever their names.
+    struct Case {
+        const char* host;
+        mode_t mode;
+        const char* name;  // as listed
+        bool program;
+    } cases[] = {
+        {"tool", 0755, "TOOL", true},
+        {"backup.sh", 0700, "BACKUP.SH", true},
+        {"notes.txt", 0644, "NOTES.TXT", false},
+        {"others.run", 0655, "OTHERS.RUN", false},  // others may, the owner may not
+        {"Long Tool Name", 0755, "LONGTO~1", true},
+    };
+    for (const Case& k : cases) {
+        makeFile(driveC, k.host, "#!/bin/sh\n");
+        ASSERT_EQ(chmod((driveC + "/" + k.host).c_str(), k.mode), 0);
+    }
     open("C:\\");
-    press(keyEnd);  // README.TXT
+    auto cursorOn = [](const std::string& name) {
+        std::vector<std::string> listed = files();
+        int32_t at = 0;
+        while (at < fileCount() && listed[static_cast<size_t>(at)] != name) at++;
+        FileManager.views[paneFiles].cursor = at < fileCount() ? at : 0;
+        return at < fileCount();
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(cursorOn(k.name)) << k.name;
+        messages.clear();
+        bool asked = false;
+        if (k.program) then([&] {
+            asked = formTitle(9) == std::string("Please enter arguments for ") + k.name;
+            key(keyEsc);
+        });
+        press(keyAltU);
+        EXPECT_EQ(asked, k.program) << k.name;
+        EXPECT_EQ(messages.empty(), k.program) << k.name;
+    }
+    ASSERT_TRUE(cursorOn("README.TXT"));
+    messages.clear();
     press(keyAltU);
     press(keyAltN);
     EXPECT_EQ(messages, (std::vector<std::string>{"Cannot run ... file is not executable",
                                                   "Cannot run ... file is not executable"}));
-    press(keyHome);
+    ASSERT_TRUE(cursorOn("GO.BAT"));
     then([] { EXPECT_EQ(formTitle(9), "Please enter arguments for GO.BAT"); key(keyEsc); });
     press(keyAltU);
     press(keyAltN);

@@ -90,6 +90,47 @@ TEST_F(FileManagerE2e, BrowsesAndMarksByKeyAndMouse) {
                                         "the parent listed")));
 }
 
+// Zoomed, the window's columns are the screen's: a click on the file
+// pane's scroll bar as drawn moves the cursor and marks nothing.
+TEST_F(FileManagerE2e, ZoomedClicksHitWhatIsDrawn) {
+    make("a.txt", "1");
+    make("b.txt", "22");
+    make("c.txt", "333");
+    openOnData();
+    const int firstListRow = 3;  // client row 2 below the menu bar
+    int bar = -1;
+    for (int c = 0; c < 80; c++)
+        if (run.session.screen().cell(firstListRow, c).ch == U'\u2191') bar = c;  // the rightmost top arrow
+    ASSERT_GE(bar, 40) << screen();
+    int bottom = firstListRow;
+    while (run.session.screen().cell(bottom, bar).ch != U'\u2193' && bottom < run.rows()) bottom++;
+    ASSERT_LT(bottom, run.rows()) << screen();
+    ASSERT_TRUE(run.session.click(bar, bottom));  // the bottom arrow: down one
+    keys("Space");
+    ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 3    Size: 2 bytes out of 6"))) << screen();
+}
+
+// The wheel scrolls the pane under the pointer, not the desktop.
+TEST_F(FileManagerE2e, TheWheelScrollsThePaneUnderThePointer) {
+    for (int i = 10; i < 70; i++) make("f" + std::to_string(i) + ".txt", std::string(static_cast<size_t>(i), 'x'));
+    openOnData();
+    const int firstListRow = 3;
+    ASSERT_NE(run.row(firstListRow).find("F10 "), std::string::npos) << screen();
+    std::string status = run.row(run.rows() - 1).substr(0, 12);
+    run.session.mouse(vesk::pty::MouseAction::wheel_down, 40, 10);
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(firstListRow).find("F13 ") != std::string::npos; }, 5000,
+                                        "three files on")));
+    run.session.mouse(vesk::pty::MouseAction::wheel_down, 40, 10);
+    run.session.mouse(vesk::pty::MouseAction::wheel_up, 40, 10);
+    // The cursor came along as far as it had to, to F16, and stayed there
+    // when the files went back up: Space (after the wheel) marks it.
+    keys("Space");
+    ASSERT_TRUE(ok(waitText("Selected: 1 file(s) from 60")));
+    EXPECT_TRUE(run.session.screen().contains("Size: 16 bytes")) << screen();
+    EXPECT_NE(run.row(firstListRow).find("F13 "), std::string::npos) << screen();
+    EXPECT_EQ(run.row(run.rows() - 1).substr(0, 12), status) << "the desktop stayed";
+}
+
 TEST_F(FileManagerE2e, CopyAsksForEachFileAndDeleteWithoutVerifyAsksNothing) {
     make("one.txt", "1");
     make("two.txt", "2");

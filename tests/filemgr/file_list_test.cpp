@@ -3,6 +3,7 @@
 #include "tests/filemgr/filemgr_fixture.h"
 
 #include "console/block_pool.h"
+#include "console/paths.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/filemgr/file_list.h"
 #include "platform/dos/dos.h"
@@ -168,13 +169,42 @@ TEST_F(FileList, PathEntriesThenSubdirectories) {
     EXPECT_EQ(directoryTexts(), (std::vector<std::string>{"\\", "A"}));
     EXPECT_EQ(FileManager.depth, 1);
 
-    // A path that cannot be entered lists what is current then.
+    // A path that cannot be entered, a directory removed while it was
+    // listed among them, lists the nearest directory above it that can.
     listDirectory("C:\\A\\NOWHERE");
-    EXPECT_STREQ(Settings->fileManagerPath, "C:\\");
+    EXPECT_STREQ(Settings->fileManagerPath, "C:\\A");
     listDirectory("D:");
     EXPECT_STREQ(Settings->fileManagerPath, "D:\\");
     EXPECT_EQ(FileManager.views[paneDrives].cursor, 1);
     EXPECT_EQ(dosGetDrive(), 2) << "the process stays on its drive";
+}
+
+// Another program removes the directory being listed (and more): listing
+// it again, or its drive, lists the nearest directory still there, on the
+// same drive.
+TEST_F(FileList, ADirectoryThatVanishedGivesWayToTheNearestAbove) {
+    struct Case {
+        const char* removed;  // below drive C:
+        const char* listed;
+        const char* shown;
+    } cases[] = {
+        {"a/b/c", "C:\\A\\B\\C", "C:\\A\\B"},
+        {"a/b/c", "C:", "C:\\A\\B"},
+        {"a", "C:\\A\\B\\C", "C:\\"},
+        {"a/b", "C:\\A\\B\\C\\D", "C:\\A"},
+    };
+    for (const Case& k : cases) {
+        makeDirectory(driveC, "a/b/c/d");
+        makeFile(driveC, "a/b/kept.txt");
+        // Listed from D:, which is put back: C: keeps C:\A\B\C\D current.
+        ASSERT_EQ(changeDriveAndDirectory("D:\\"), 0);
+        listDirectory("C:\\A\\B\\C\\D");
+        ASSERT_EQ(std::system(("rm -rf '" + driveC + "/" + k.removed + "'").c_str()), 0);
+        listDirectory(k.listed);
+        EXPECT_STREQ(Settings->fileManagerPath, k.shown) << k.removed << " " << k.listed;
+        EXPECT_EQ(FileManager.views[paneDrives].cursor, 0) << k.removed << " " << k.listed;
+        ASSERT_EQ(std::system(("rm -rf '" + driveC + "/a'").c_str()), 0);
+    }
 }
 
 TEST_F(FileList, ListingStopsWhereTheRegionCannotGrow) {

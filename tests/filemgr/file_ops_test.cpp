@@ -138,23 +138,42 @@ TEST_F(FileOps, CopyToAFullDiskLeavesNoPartialFile) {
     restart();
     makeFile(driveC, "big.bin", pattern(200000));
     makeFile(small, "half.bin", pattern(40000));
+    // Files the copies were to replace: one of its own, one with a second
+    // name (which is written in place, after room for it is reserved).
+    makeFile(small, "old.bin", "older");
+    makeFile(small, "linked.bin", "linked");
+    ASSERT_EQ(link((small + "/linked.bin").c_str(), (small + "/other.bin").c_str()), 0);
     // Across file systems (through the buffer) and within the small one
-    // (the kernel's copy).
+    // (the kernel's copy); a new destination is gone afterwards, an old
+    // one is as it was.
     struct Case {
         const char* source;
         const char* destination;
         const char* left;
+        const char* before;  // null: the destination was new
+        std::string message;
     } cases[] = {
-        {"C:\\BIG.BIN", "F:\\BIG.BIN", "big.bin"},
-        {"F:\\HALF.BIN", "F:\\COPY.BIN", "copy.bin"},
+        {"C:\\BIG.BIN", "F:\\BIG.BIN", "big.bin", nullptr, cannotWrite},
+        {"F:\\HALF.BIN", "F:\\COPY.BIN", "copy.bin", nullptr, cannotWrite},
+        {"C:\\BIG.BIN", "F:\\OLD.BIN", "old.bin", "older", cannotWrite},
+        {"F:\\HALF.BIN", "F:\\OLD.BIN", "old.bin", "older", cannotWrite},
+        {"C:\\BIG.BIN", "F:\\LINKED.BIN", "linked.bin", "linked", cannotOpenDestination},
     };
     for (const Case& k : cases) {
         messages.clear();
         EXPECT_EQ(copyFile(k.source, k.destination), 1) << k.destination;
-        EXPECT_EQ(messages, std::vector<std::string>{cannotWrite}) << k.destination;
-        EXPECT_FALSE(exists(small, k.left)) << k.destination;
+        EXPECT_EQ(messages, std::vector<std::string>{k.message}) << k.destination;
+        if (k.before == nullptr) {
+            EXPECT_FALSE(exists(small, k.left)) << k.destination;
+        } else {
+            EXPECT_EQ(readFile(small, k.left), k.before) << k.source << " -> " << k.destination;
+        }
     }
     EXPECT_EQ(readFile(small, "half.bin"), pattern(40000));
+    EXPECT_EQ(readFile(small, "other.bin"), "linked");
+    ASSERT_EQ(remove((small + "/old.bin").c_str()), 0);
+    ASSERT_EQ(remove((small + "/linked.bin").c_str()), 0);
+    ASSERT_EQ(remove((small + "/other.bin").c_str()), 0);
 
     // A move to the full disk keeps the source and gives back the file it
     // was to replace.

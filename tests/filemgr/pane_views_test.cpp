@@ -85,10 +85,19 @@ TEST_F(Panes, FileCursorAndRefit) {
     makeDirectory(driveC, "t");
     for (int i = 0; i < 30; i++) makeFile(driveC, "t/f" + std::to_string(10 + i));
     listDirectory("C:\\T");
-    setFileCursor(20, 5);
-    EXPECT_EQ(FileManager.views[paneFiles].cursor, 20);
-    EXPECT_EQ(FileManager.views[paneFiles].top, 16);
-    refitViews(12);
-    EXPECT_EQ(FileManager.views[paneFiles].cursor, 20);
-    EXPECT_EQ(FileManager.views[paneFiles].top, 9);
+    // The cursor put on file 20, then the window sized to show other rows:
+    // none at all (too small for the panes), one, five, twelve.
+    struct Case {
+        int setRows, refitRows;
+        int32_t top;
+    } cases[] = {{5, 12, 9}, {5, 0, 20}, {5, 1, 20}, {0, 12, 9}, {1, 5, 16}, {0, 0, 20}};
+    for (const Case& k : cases) {
+        setFileCursor(20, k.setRows);
+        EXPECT_EQ(FileManager.views[paneFiles].cursor, 20) << k.setRows;
+        refitViews(k.refitRows);
+        EXPECT_EQ(FileManager.views[paneFiles].cursor, 20) << k.setRows << " then " << k.refitRows;
+        EXPECT_EQ(FileManager.views[paneFiles].top, k.top) << k.setRows << " then " << k.refitRows;
+    }
+    setFileCursor(40, 0);
+    EXPECT_EQ(FileManager.views[paneFiles].cursor, 29) << "not beyond the last file";
 }

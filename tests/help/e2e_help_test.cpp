@@ -2,7 +2,9 @@
 // index, help in dialogs and menus, and a missing or damaged vesk.hlp.
 #include "tests/desktop/e2e_support.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,79 @@ TEST_F(HelpDesktop, AMissingOrShortHelpFileIsSaidInTheBox) {
         ASSERT_TRUE(ok(gone(c.message))) << c.name;
         EXPECT_FALSE(run.session.screen().contains("Select help topic")) << "a failure ends help: " << c.name;
     }
+}
+
+// The lines of one topic of the help file the build made, as the shell
+// prints them: CRs dropped, split at line feeds.
+std::vector<std::string> topicLines(int topic) {
+    std::ifstream in(HELP_FILE, std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    auto number = [&](size_t at, int bytes) {
+        unsigned value = 0;
+        for (int i = bytes - 1; i >= 0; i--) value = value * 256 + static_cast<unsigned char>(file[at + i]);
+        return value;
+    };
+    for (size_t entry = 0; entry + 40 <= 4000 && file.size() >= 4000; entry += 40) {
+        if (number(entry, 2) != static_cast<unsigned>(topic)) continue;
+        std::string text = file.substr(number(entry + 2, 4), number(entry + 6, 2));
+        std::string line;
+        for (char c : text) {
+            if (c == '\r') continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    return lines;
+}
+
+TEST_F(HelpDesktop, HelpDirInTheShellPrintsItsTopicAPageAtATime) {
+    const std::vector<std::string> topic = topicLines(7);
+    // The sample's shell window has 8 text rows: pages of 7 lines and the
+    // "-- More --" line. The topic needs more than one page here.
+    constexpr int page = 7;
+    ASSERT_GT(topic.size(), static_cast<size_t>(page)) << "topic 7 of " << HELP_FILE;
+    startSample(25);
+    ASSERT_TRUE(run.session.type("help dir\r"));
+    ASSERT_TRUE(ok(shown("-- More --")));
+    // The window is full: its last row is the pause, the page above it.
+    int moreRow = run.session.screen().find_row("-- More --");
+    int column = 0;
+    while (column < 70 && run.session.screen().text(moreRow, column, 10) != "-- More --") column++;
+    constexpr int width = 36;  // the window's text area
+    auto shownAs = [&](const std::string& line) {
+        std::string cut = line.substr(0, width);
+        return cut + std::string(width - cut.size(), ' ');
+    };
+    auto rowText = [&](int r) { return run.session.screen().text(r, column, width); };
+    auto prompt = [&] { return rowText(moreRow).rfind("C:\\> ", 0) == 0; };
+    for (int i = 0; i < page; i++) EXPECT_EQ(rowText(moreRow - page + i), shownAs(topic[i])) << "line " << i;
+    EXPECT_EQ(rowText(moreRow), shownAs("-- More --"));
+
+    // Any key: the next page, up to the next pause or the end.
+    int last = std::min(2 * page, static_cast<int>(topic.size())) - 1;
+    ASSERT_TRUE(run.session.key("Space"));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow - 1) == shownAs(topic[last]); }, 3000,
+                                        "the second page")));
+    for (int i = page; i <= last; i++)
+        EXPECT_EQ(rowText(moreRow - 1 - last + i), shownAs(topic[i])) << "line " << i;
+    for (int keys = 0; keys < 10 && !prompt(); keys++) {
+        ASSERT_TRUE(run.session.key("Space"));
+        ASSERT_TRUE(ok(run.session.wait_quiet(200, 3000)));
+    }
+    ASSERT_TRUE(prompt()) << run.session.screen().dump();
+
+    // Ctrl-C at the first pause: nothing more is printed; the prompt follows.
+    ASSERT_TRUE(run.session.type("help dir\r"));
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return rowText(moreRow) == shownAs("-- More --"); }, 3000, "the pause")));
+    ASSERT_TRUE(run.session.key("C-c"));
+    ASSERT_TRUE(ok(run.session.wait_for(prompt, 3000, "the prompt")));
+    EXPECT_EQ(rowText(moreRow - 1), shownAs("-- More --"));
+    EXPECT_EQ(rowText(moreRow - 2), shownAs(topic[page - 1]));
 }
 
 }  // namespace

@@ -91,6 +91,34 @@ TEST_F(HandOff, ACommandThatWouldBeCutShortIsNotRun) {
     EXPECT_FALSE(exists(run.vesk + "/$zq.bat")) << "nothing was handed over";
 }
 
+// A working directory that cannot be entered (removed, or on no drive)
+// would leave the commands running wherever the batch stands, the home
+// directory with the desktop's own files: nothing is started.
+TEST_F(HandOff, AWorkingDirectoryThatIsGoneStartsNothing) {
+    struct Case {
+        const char* directory;  // as typed in the entry
+        const char* shown;      // as the message names it
+        std::string host;       // made after the refusal, to run once it is there; empty: never there
+    } cases[] = {
+        {"C:\\W\\GONE", "C:\\W\\GONE", work + "/gone"},
+        {"c:w\\later", "C:\\W\\LATER", work + "/later"},
+        {"Q:\\NODRIVE", "Q:\\NODRIVE", ""},
+    };
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    int ran = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.directory);
+        ASSERT_NO_FATAL_FAILURE(addEntry(std::string("In ") + k.directory, k.directory, {"echo ran>> C:\\W\\COUNT.TXT"}));
+        ASSERT_TRUE(run.session.key("Enter"));
+        ASSERT_NO_FATAL_FAILURE(expectRefused(std::string("Cannot change to ") + k.shown, ran));
+        if (k.host.empty()) continue;
+        ASSERT_EQ(mkdir(k.host.c_str(), 0755), 0);
+        ASSERT_NO_FATAL_FAILURE(launchOnce());
+        ran++;
+    }
+    EXPECT_EQ(runs(), ran);
+}
+
 TEST_F(HandOff, AnEchoLongerThanALineIsCutAsDosCutsIt) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(addEntry("Shout", "C:\\W", {"echo %1 %2 %3> SAID.TXT"}));

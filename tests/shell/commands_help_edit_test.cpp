@@ -1,8 +1,10 @@
 // HELP, ARGS and EDIT: the messages the shell prints itself.
 #include "shell_fixture.h"
 
+#include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/window_table.h"
+#include "desktop/editor/text_buffer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,6 +54,18 @@ TEST_F(HelpAndEdit, EditRefusesALockedIconisedEditorWhileTheDesktopIsLocked) {
     Settings->desktopLocked = 0;
     run("edit");
     EXPECT_EQ(output(), Lines{"Required parameter missing"}) << "unlocked, the arguments are looked at";
+}
+
+TEST_F(HelpAndEdit, EditOfADirectoryTransfersNothing) {
+    addEditorWindow();
+    makeDirectory("SUB");
+    for (const char* line : {"edit sub", "edit c:\\sub"}) {
+        key(keyEnter);  // "Bad file name, cannot create file"
+        run(line);
+        EXPECT_EQ(output(), Lines{}) << line;
+        EXPECT_FALSE(Editor.loaded) << line;
+        EXPECT_EQ(keysLeft(), 0) << "the message was shown: " << line;
+    }
 }
 
 struct EditCase {
@@ -128,6 +142,24 @@ TEST_F(HelpTopics, HelpForACommandShowsItsTopic) {
     EXPECT_EQ(output(), Lines{"about arguments"});
     run("help copy");
     EXPECT_EQ(output(), Lines{"Help for current topic is not defined"});
+}
+
+TEST_F(HelpTopics, TheStatusLineIsTheDesktopsAgainAfterwards) {
+    composeStatusText();
+    const std::string usual = StatusText;
+    // Reading a topic puts its title there; a short read comes after that.
+    std::string cutShort = std::string(40, '\0') + std::string("\x03\x00\xa0\x0f\x00\x00\x10\x00" "Cut short", 17);
+    cutShort.resize(4000, '\0');
+    struct Case {
+        const char* line;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"help chdir", false}, Case{"args", false}, Case{"help copy", false}, Case{"help cd", true}}) {
+        if (c.damaged) std::ofstream(driveC + "/vesk.hlp", std::ios::binary) << cutShort;
+        run(c.line);
+        EXPECT_EQ(std::string(StatusText), usual) << c.line;
+    }
+    EXPECT_EQ(output(), Lines{"Error reading help file vesk.hlp"});
 }
 
 TEST_F(HelpTopics, ALongTopicIsPaged) {

@@ -4,6 +4,7 @@
 #include "tests/desktop/e2e_support.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +132,38 @@ TEST_F(ShellWindowRun, AnExternalCommandsOutputComesBackIntoTheWindow) {
         },
         8000, "the second ls after the first")));
     EXPECT_TRUE(shows("BETWEEN ")) << "the earlier text is still there";
+}
+
+TEST_F(ShellWindowRun, EditPutsTheFileInTheEditorWindowInFront) {
+    const std::string path = run.home + "/work/notes.txt";
+    std::ofstream(path, std::ios::binary) << "alpha beta\r\ngamma\r\n";
+    ASSERT_TRUE(ok(command("cd \\work", "C:\\WORK> ")));
+    run.session.type("edit notes.txt");
+    run.session.key("Enter");
+    // The editor comes to the front with the file, its name on the status
+    // line; what is typed now goes into the file.
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find(" Editor ") != std::string::npos; }, 5000,
+                                        "the editor in front")));
+    ASSERT_TRUE(ok(waitFor("alpha beta")));
+    ASSERT_TRUE(ok(waitRow(run.rows() - 1, "Edit = notes.txt")));
+    run.session.type("X");
+    ASSERT_TRUE(ok(waitRow(run.rows() - 1, "Edit = notes.txt?")));
+    run.session.key("F2");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(run.rows() - 1).find("notes.txt?") == std::string::npos; },
+                                        5000, "the save")));
+    std::ifstream in(path, std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, "Xalpha beta\r\ngamma\r\n");
+
+    // Back in the shell, the command said what it did.
+    run.session.key("F5");
+    ASSERT_TRUE(ok(waitFor("Switch window focus to?")));
+    run.session.type("b");
+    run.session.key("Enter");
+    ASSERT_TRUE(ok(run.session.wait_for([&] { return promptRow("C:\\WORK> ") > 1; }, 3000, "the shell")));
+    int row = promptRow("C:\\WORK> ");
+    EXPECT_EQ(run.row(row - 1).substr(0, 26), "File transferred to editor");
+    EXPECT_EQ(run.row(row - 2).substr(0, 23), "C:\\WORK> edit notes.txt");
 }
 
 TEST_F(ShellWindowRun, TheHistoryAndThePromptPersistAcrossRestarts) {

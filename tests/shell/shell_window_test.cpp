@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "console/console.h"
+#include "console/dialog.h"
 #include "console/screen.h"
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
@@ -211,5 +212,42 @@ TEST_F(ShellWindow, AClickWithoutMovingRunsTheHistory) {
     shellMousePress(5, 5);
     EXPECT_TRUE(starved) << "the history list waited for a choice";
 }
+
+}  // namespace
+
+namespace {
+
+// F1 in the shell's lists shows the topic that explains them.
+int helpShown = 0;
+void recordHelp(int topic) { helpShown = topic; }
+
+struct ListHelpCase {
+    const char* name;
+    const char* line;  // run first; empty for the history list (F3)
+    int topic;
+};
+
+class ShellListHelp : public ShellTest, public testing::WithParamInterface<ListHelpCase> {};
+
+TEST_P(ShellListHelp, F1ShowsTheTopic) {
+    makeFile("A.TXT", "a");
+    run("ver");
+    void (*before)(int) = DialogCallbacks.showHelp;
+    DialogCallbacks.showHelp = recordHelp;
+    helpShown = 0;
+    keys({keyF1, keyEsc});
+    if (GetParam().line[0] != 0) {
+        run(GetParam().line);
+    } else {
+        shellKey(keyF3);
+    }
+    DialogCallbacks.showHelp = before;
+    EXPECT_EQ(helpShown, GetParam().topic);
+    EXPECT_EQ(keysLeft(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ShellListHelp,
+                         testing::Values(ListHelpCase{"History", "", 36}, ListHelpCase{"Printer", "copy a.txt prn", 5}),
+                         [](const testing::TestParamInfo<ListHelpCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -5,9 +5,17 @@ drives at test directories, starts Xvfb on a free display and a persistent
 wineserver, and runs the programs and the probe (vprobe.exe) under it.
 Everything it starts is ended again by process id; the temporary
 directory is removed.
+
+The first session of a test run builds a template prefix; later sessions
+start from a copy of it (the platform's DLLs linked, everything Wine may
+write copied), which saves the prefix creation per test module. The probe
+runs as one serving process per session.
 """
 
+import atexit
 import os
+import re
+import select
 import shutil
 import signal
 import subprocess
@@ -15,6 +23,52 @@ import tempfile
 import time
 
 DIALOG = "#32770"
+
+
+_template = {"path": None}
+
+# Files of the prefix that Wine never writes: the platform's programs and
+# libraries. They are linked into each copy; all else is copied.
+_LINKED = (".dll", ".exe", ".drv", ".sys", ".ocx", ".tlb", ".acm", ".cpl", ".ax", ".ds", ".msstyles", ".fon",
+           ".ttf", ".nls")
+
+
+def _link_or_copy(source, target):
+    if source.lower().endswith(_LINKED):
+        try:
+            os.link(source, target)
+            return target
+        except OSError:
+            pass
+    return shutil.copy2(source, target)
+
+
+def _build_prefix(env):
+    """A fresh prefix with our settings and fonts, its server ended."""
+    first = subprocess.Popen(["wineserver", "-f"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        subprocess.run(["wine", "wineboot", "-i"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=180)
+        for key, name, value in [
+                # No window manager under Xvfb: Wine draws the captions, and
+                # waits for none when a window goes (two seconds each else).
+                ("HKCU\\Software\\Wine\\X11 Driver", "Decorated", "N"),
+                ("HKCU\\Software\\Wine\\X11 Driver", "Managed", "N"),
+                ("HKLM\\Software\\Wine\\Drives", "a:", "floppy")]:
+            subprocess.run(["wine", "reg", "add", key, "/v", name, "/t", "REG_SZ", "/d", value, "/f"],
+                           env=env, check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=60)
+        # The registry reaches the disk when the server ends.
+        subprocess.run(["wineserver", "-w"], env=env, timeout=120)
+        first.wait(timeout=120)
+    finally:
+        _kill(first)
+    fonts = os.path.join(env["WINEPREFIX"], "drive_c", "windows", "Fonts")
+    os.makedirs(fonts, exist_ok=True)
+    for name in os.listdir("/usr/share/wine/fonts"):
+        target = os.path.join(fonts, name)
+        if not os.path.exists(target):
+            os.symlink(os.path.join("/usr/share/wine/fonts", name), target)
 
 
 class ProbeError(Exception):
@@ -44,6 +98,7 @@ class WineSession:
         self.xvfb = None
         self.server = None
         self.programs = []
+        self.prober = None
         self.env = None
         self.root = tempfile.mkdtemp(prefix="vesk-wine-")
         self.prefix = os.path.join(self.root, "prefix")
@@ -87,6 +142,12 @@ class WineSession:
         # its standard handles: give them none of ours.
         subprocess.run(["wine", "c:\\vesk\\vprobe.exe", "windows"], env=self.env, timeout=120,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._start_prober()
+
+    def _start_prober(self):
+        self.probe_buffer = b""
+        self.prober = subprocess.Popen(["wine", "c:\\vesk\\vprobe.exe", "serve"], env=self.env,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
     def _start_display(self):
         read_end, write_end = os.pipe()
@@ -107,39 +168,28 @@ class WineSession:
         self.display = ":" + number.decode().strip()
 
     def _make_prefix(self):
-        first = subprocess.Popen(["wineserver", "-f"], env=self.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            subprocess.run(["wine", "wineboot", "-i"], env=self.env, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-            for key, name, value in [
-                    # No window manager under Xvfb: Wine draws the captions.
-                    ("HKCU\\Software\\Wine\\X11 Driver", "Decorated", "N"),
-                    ("HKLM\\Software\\Wine\\Drives", "a:", "floppy")]:
-                subprocess.run(["wine", "reg", "add", key, "/v", name, "/t", "REG_SZ", "/d", value, "/f"],
-                               env=self.env, check=True, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, timeout=60)
-            # The registry reaches the disk when the server ends.
-            subprocess.run(["wineserver", "-w"], env=self.env, timeout=60)
-            first.wait(timeout=60)
-        finally:
-            _kill(first)
+        if not _template["path"]:
+            template = tempfile.mkdtemp(prefix="vesk-wine-template-")
+            atexit.register(shutil.rmtree, template, True)
+            env = dict(self.env)
+            env["WINEPREFIX"] = os.path.join(template, "prefix")
+            _build_prefix(env)
+            _template["path"] = env["WINEPREFIX"]
+        shutil.rmtree(self.prefix)
+        shutil.copytree(_template["path"], self.prefix, symlinks=True, copy_function=_link_or_copy)
         devices = os.path.join(self.prefix, "dosdevices")
         os.remove(os.path.join(devices, "z:"))
         for letter, path in self.drives.items():
             os.symlink(path, os.path.join(devices, letter + ":"))
-        fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
-        os.makedirs(fonts, exist_ok=True)
-        for name in os.listdir("/usr/share/wine/fonts"):
-            target = os.path.join(fonts, name)
-            if not os.path.exists(target):
-                os.symlink(os.path.join("/usr/share/wine/fonts", name), target)
         program_dir = os.path.join(self.prefix, "drive_c", "vesk")
         os.makedirs(program_dir)
         for path in self.files:
             shutil.copy(path, program_dir)
 
     def stop(self):
+        if self.prober is not None:
+            _kill(self.prober, signal.SIGKILL)
+            self.prober = None
         for process in self.programs:
             _kill(process, signal.SIGKILL)
         self.programs = []
@@ -166,8 +216,9 @@ class WineSession:
 
     # -- programs ---------------------------------------------------------
 
-    def start_program(self, name, cwd_dos):
-        process = subprocess.Popen(["wine", "c:\\vesk\\" + name], cwd=self.host_path(cwd_dos), env=self.env,
+    def start_program(self, name, cwd_dos, env=None):
+        process = subprocess.Popen(["wine", "c:\\vesk\\" + name], cwd=self.host_path(cwd_dos),
+                                   env=dict(self.env, **(env or {})),
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(process)
         return process
@@ -178,12 +229,34 @@ class WineSession:
             self.programs.remove(process)
 
     def run_probe(self, *args, timeout=60):
-        """(exit code, output, errors) of one probe command."""
-        result = subprocess.run(["wine", "c:\\vesk\\vprobe.exe"] + [str(a) for a in args], env=self.env,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                timeout=timeout)
-        return (result.returncode, result.stdout.decode("latin-1").replace("\r\n", "\n"),
-                result.stderr.decode("latin-1").strip())
+        """(exit code, output, errors) of one probe command, run by the
+        serving probe."""
+        words = [str(a) for a in args]
+        if any("\t" in w or "\n" in w for w in words):
+            raise ProbeError("probe arguments cannot hold tabs or line breaks")
+        self.prober.stdin.write(("\t".join(words) + "\n").encode("latin-1"))
+        self.prober.stdin.flush()
+        deadline = time.time() + timeout
+        output, errors = [], []
+        descriptor = self.prober.stdout.fileno()
+        while True:
+            while b"\n" not in self.probe_buffer:
+                ready, _, _ = select.select([descriptor], [], [], max(0.0, deadline - time.time()))
+                chunk = os.read(descriptor, 65536) if ready else b""
+                if not chunk:
+                    # Stuck or gone: a new probe for the next command.
+                    _kill(self.prober, signal.SIGKILL)
+                    self._start_prober()
+                    raise ProbeError("vprobe %s: no answer" % " ".join(words))
+                self.probe_buffer += chunk
+            line, self.probe_buffer = self.probe_buffer.split(b"\n", 1)
+            text = line.decode("latin-1").rstrip("\r")
+            if text.startswith("@@end "):
+                return int(text[6:]), "".join(text + "\n" for text in output), "\n".join(errors)
+            if text.startswith("@@error "):
+                errors.append(text[8:])
+            else:
+                output.append(text)
 
     def probe(self, *args, check=True, timeout=60):
         code, out, errors = self.run_probe(*args, timeout=timeout)
@@ -201,6 +274,15 @@ class WineSession:
             left, top, right, bottom = crop
             subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
                             "+repage", path], check=True, timeout=60)
+
+
+_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+
+
+def _unescape(text):
+    """The probe's escapes undone in one pass, so that a backslash before
+    an n stays a backslash and an n."""
+    return re.sub(r"\\(.)", lambda m: _ESCAPES.get(m.group(1), m.group(0)), text)
 
 
 class Window:
@@ -231,6 +313,9 @@ class Window:
             rows.append((text, int(low), int(high), int(selected)))
         return rows
 
+    def count(self, control):
+        return int(self._probe("count", control))
+
     def texts(self, control):
         return [row[0] for row in self.items(control)]
 
@@ -245,8 +330,7 @@ class Window:
         for line in self._probe("texts").split("\n"):
             if line:
                 ident, _cls, text = line.split("\t", 2)
-                result.setdefault(int(ident), []).append(
-                    text.replace("\\n", "\n").replace("\\t", "\t").replace("\\r", "\r").replace("\\\\", "\\"))
+                result.setdefault(int(ident), []).append(_unescape(text))
         return result
 
     def checked(self, control):
@@ -270,8 +354,11 @@ class Window:
     def command(self, ident):
         self._probe("command", ident)
 
-    def press(self, control):
-        self._probe("press", control)
+    def press(self, control, wait=True):
+        if wait:
+            self._probe("press", control)
+        else:
+            self._probe("press", control, "nowait")
 
     def syscommand(self, code):
         self._probe("syscommand", code)
@@ -283,6 +370,12 @@ class Window:
 
     def move(self, x, y):
         self._probe("move", x, y)
+
+    def focused(self):
+        return int(self._probe("focused"))
+
+    def settext(self, control, text):
+        self._probe("settext", control, text)
 
     def select_all(self, control):
         self._probe("select-all", control)

@@ -51,7 +51,9 @@ TREE_D = {
     "tools/Release Notes.text": (321, utc(2002, 2, 2, 2, 2)),
     "many": None,
 }
-TREE_E = {"data": None, "a.txt": (1, utc(2000, 1, 1, 0, 0))}
+TREE_E = {"data": None, "a.txt": (1, utc(2000, 1, 1, 0, 0)), "data/r&d": None, "data/rd": None,
+          "data/big.dat": (12345678, utc(2009, 12, 28, 22, 58)),
+          "data/rd/huge.dat": (3 << 30, utc(2011, 10, 10, 10, 10))}
 
 
 def eventually(condition, seconds=10):
@@ -72,7 +74,10 @@ def make_tree(root, tree):
             continue
         size, when = entry
         with open(path, "wb") as out:
-            out.write(b"x" * size)
+            if size > 1 << 28:
+                out.truncate(size)  # sparse: a size, not a disk's worth of bytes
+            else:
+                out.write(b"x" * size)
         os.utime(path, (when, when))
 
 
@@ -160,6 +165,8 @@ class StartTest(WveskCase):
 
     def test_about_box_from_the_menu_and_done(self):
         # Alt+H opens the Help menu at the right end of the bar, A its item.
+        # Keys go to the active window: the dialog is made so first.
+        session.probe("focus", "#32770", TITLE, UPPER_FILES)
         session.probe("keys", "alt+h", "a")
         about = Window(session, "About Vesk for Windows").wait(10)
         self.assertIn("Vesk for Windows 1.0", [t for ts in about.child_texts().values() for t in ts])
@@ -370,6 +377,71 @@ class StatisticsTest(WveskCase):
         self.assertIsNotNone(match, text)
         self.assertLessEqual(int(match.group(1)), int(match.group(2)))
         self.assertEqual(BLANK_STATUS, self.main.text(STATUS))
+
+
+class LandedFaultTest(WveskCase):
+    start_in = "e:\\data"
+
+    def path_ink_width(self):
+        left, right, _edge = [int(v) for v in session.probe("ink", "#32770", TITLE, UPPER_PATH).split()]
+        return right - left
+
+    def test_path_lines_show_an_ampersand_as_it_is(self):
+        tree = self.main.texts(UPPER_TREE)
+        self.main.click_item(UPPER_TREE, tree.index("rd"), double=True)
+        self.assertEqual("e:\\data\\rd", self.main.text(UPPER_PATH))
+        time.sleep(0.5)  # painted anew
+        without = self.path_ink_width()
+        self.main.click_item(UPPER_TREE, 1, double=True)
+        self.main.click_item(UPPER_TREE, tree.index("r&d"), double=True)
+        self.assertEqual("e:\\data\\r&d", self.main.text(UPPER_PATH))
+        # Drawn as a mnemonic, "&" would vanish and "d:\rd" be as wide.
+        self.assertTrue(eventually(lambda: self.path_ink_width() > without + 3), without)
+
+    def test_frame_takes_the_size_of_a_smaller_dialog(self):
+        frame = Window(session, TITLE, class_name=TITLE)
+        left, top, right, bottom = self.main.rect()
+        session.probe("resize", "#32770", TITLE, (right - left) - 120, (bottom - top) - 90)
+        self.assertTrue(eventually(lambda: frame.rect() == self.main.rect()))
+        self.assertEqual((left, top, right - 120, bottom - 90), self.main.rect())
+
+    def test_a_whole_long_form_line_fits_its_list(self):
+        self.main.click(UPPER_FORM)
+        lines = self.main.texts(UPPER_FILES)
+        big = [n for n, text in enumerate(lines) if text.startswith("big.dat")][0]
+        self.assertEqual("big.dat       12345678 12-28-109 10:58pm", lines[big])
+        self.assertTrue(eventually(lambda: self.ends_before_the_edge(big)), lines[big])
+
+        # Sizes of ten digits too.
+        self.main.click_item(UPPER_TREE, self.main.texts(UPPER_TREE).index("rd"), double=True)
+        lines = self.main.texts(UPPER_FILES)
+        huge = [n for n, text in enumerate(lines) if text.startswith("huge.dat")][0]
+        self.assertEqual("huge.dat      2147483647 10-10-111 10:10am", lines[huge])
+        self.assertTrue(eventually(lambda: self.ends_before_the_edge(huge)), lines[huge])
+
+    def ends_before_the_edge(self, line):
+        """A cut line is drawn up to the list's edge; a whole one ends
+        before it. (Asked again until the list has been painted anew.)"""
+        _left, right, edge = [int(v) for v in session.probe("ink", "#32770", TITLE, UPPER_FILES, line).split()]
+        return right < edge - 1
+
+    def test_enter_and_backspace_in_the_directory_list(self):
+        tree = self.main.texts(UPPER_TREE)
+        self.main.click_item(UPPER_TREE, tree.index("r&d"))
+        session.probe("keys", "down", "enter")
+        self.assertEqual("e:\\data\\rd", self.main.text(UPPER_PATH))
+        self.assertEqual("e:\\data", self.main.text(LOWER_PATH))
+        session.probe("keys", "backspace")
+        self.assertEqual("e:\\data", self.main.text(UPPER_PATH))
+        session.probe("keys", "backspace")
+        self.assertEqual("e:\\", self.main.text(UPPER_PATH))
+        session.probe("keys", "backspace")  # the root has no parent
+        self.assertEqual("e:\\", self.main.text(UPPER_PATH))
+        # Backspace in a file list goes up too, in its own pane.
+        session.probe("focus", "#32770", TITLE, LOWER_FILES)
+        session.probe("keys", "backspace")
+        self.assertEqual("e:\\", self.main.text(LOWER_PATH))
+        self.assertTitles("Destination", "Source")
 
 
 class ScreenshotTest(WveskCase):

@@ -1,3 +1,4 @@
+#include "winfiles/command_line.h"
 #include "winfiles/pane_logic.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +103,64 @@ TEST(Statistics, SelectionTextAndSaturatingSum)
     EXPECT_EQ(30, AddBytes(10, 20));
     EXPECT_EQ(INT32_MAX, AddBytes(INT32_MAX - 5, 10));
     EXPECT_EQ(10, AddBytes(10, -1));
+}
+
+TEST(Navigation, ParentOfAListedPath)
+{
+    struct Case {
+        const char* listed;
+        int found;
+        const char* parent;
+    } cases[] = {
+        {"c:\\dos\\util", 1, "c:\\dos"},
+        {"c:\\dos", 1, "c:\\"},
+        {"c:\\", 0, ""},
+        {"c:", 0, ""},
+        {"d:\\a\\b\\c\\", 1, "d:\\a\\b"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        char out[80] = "";
+        EXPECT_EQ(c.found, ParentTarget(c.listed, out, sizeof out)) << c.listed;
+        if (c.found) {
+            EXPECT_STREQ(c.parent, out) << c.listed;
+        }
+    }
+    char small[4];
+    EXPECT_EQ(0, ParentTarget("c:\\dos\\util", small, sizeof small));
+}
+
+TEST(CommandLine, FirstWordRunsWithTheSecondAsItsArgument)
+{
+    const struct {
+        const char* line;
+        int found;
+        const char* program;
+        const char* argument;
+    } cases[] = {
+        {"edit readme.txt notes.txt", 1, "edit", "readme.txt"},
+        {"notepad", 1, "notepad", ""},
+        {"   calc    -x  ", 1, "calc", "-x"},
+        {"", 0, "", ""},
+        {"     ", 0, "", ""},
+        {"\"c:\\my tools\\run.exe\" \"a b.txt\" c", 1, "c:\\my tools\\run.exe", "a b.txt"},
+        {"a&b.exe $x", 1, "a&b.exe", "$x"},
+    };
+    for (const auto& c : cases) {
+        char program[64] = "?", argument[64] = "?";
+        EXPECT_EQ(c.found, CommandWords(c.line, program, sizeof program, argument, sizeof argument)) << c.line;
+        if (c.found) {
+            EXPECT_STREQ(c.program, program) << c.line;
+            EXPECT_STREQ(c.argument, argument) << c.line;
+        }
+    }
+}
+
+TEST(CountLine, FilesAndBytes)
+{
+    char text[64];
+    CountLineText(3, 1234, text, sizeof text);
+    EXPECT_STREQ("3 files -    1234 Bytes", text);
+    CountLineText(1, AddBytes(AddBytes(0, 2147483000), 5000), text, sizeof text);
+    EXPECT_STREQ("1 files - 2147483647 Bytes", text);
 }

@@ -7,6 +7,8 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(VESK_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "")
 set(VESK_PICTURE_TOOL ${CMAKE_CURRENT_LIST_DIR}/make_pictures.py CACHE INTERNAL "")
 set(VESK_LIST_PICTURES ${CMAKE_CURRENT_LIST_DIR}/list_pictures.txt CACHE INTERNAL "")
+set(VESK_DIALOG_ICONS ${CMAKE_CURRENT_LIST_DIR}/dialog_icons.txt CACHE INTERNAL "")
+set(VESK_DIALOG_ICON_FILES files.ico files_blue.ico folders.ico folder_tree.ico folderx.ico hand_bw.ico CACHE INTERNAL "")
 set(VESK_LIST_PICTURE_FILES list2.bmp list3.bmp list4.bmp list5.bmp list6.bmp
     list9.bmp list10.bmp list11.bmp list12.bmp list13.bmp list14.bmp CACHE INTERNAL "")
 
