@@ -69,6 +69,10 @@ bool measure_startup(const Target& t, const Settings& set) {
 bool measure_keys(const Target& t, const Settings& set) {
     pty::Session s;
     if (!start_ready(s, t, set)) return false;
+    for (const std::string& key : t.prelude) {
+        s.key(key);
+        s.wait_quiet(set.quiet_ms, 5000);
+    }
     size_t nkeys = t.keys.size();
     std::vector<std::vector<double>> first(nkeys), last(nkeys), bytes(nkeys);
     std::vector<int> silent(nkeys, 0), unchanged(nkeys, 0);

@@ -18,6 +18,9 @@ struct Target {
     // which it changed is taken again. May be empty.
     std::function<std::string(const pty::Screen&)> ticking;
     std::vector<std::string> keys;
+    // Keys sent once before the keys are timed (to bring a window to the
+    // front); not measured.
+    std::vector<std::string> prelude;
 };
 
 struct Settings {

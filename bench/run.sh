@@ -53,6 +53,8 @@ awk '
         # Medians per figure and program; the keys of a program averaged,
         # but for a lone Esc, which waits VESK_ESCDELAY for a key it may begin.
         if (med != "-" && n != "0" && key != "Esc") { sum[$1, $2] += med; count[$1, $2]++ }
+        # Cursor keys alike: Down and Up in the mc panel and in a menu window.
+        if (med != "-" && n != "0" && (key == "Down" || key == "Up")) { sum[$1 "_cursor", $2] += med; count[$1 "_cursor", $2]++ }
     }
     function ratio(figure, prog, peer, label) {
         if (!count[figure, prog] || !count[figure, peer]) return
@@ -71,6 +73,7 @@ awk '
         ratio("startup_bytes", "vesk", "mc", "bytes of the first frame")
         ratio("key_last_byte_ms", "vesk", "mc", "key to last byte, ms (keys but Esc)")
         ratio("key_bytes", "vesk", "mc", "bytes per key (keys but Esc)")
+        ratio("key_bytes_cursor", "vesk", "mc", "bytes per cursor key (Down, Up)")
         ratio("cycle_ms", "vesk", "mc", "command run and back, ms")
     }
 ' "$out"

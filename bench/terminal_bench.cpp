@@ -37,6 +37,7 @@ struct Options {
     std::string mc = "mc";
     std::string echo = VESK_BENCH_ECHO;
     std::vector<std::string> vesk_keys{"Tab", "Alt-Down", "Alt-Up", "Alt-F", "Esc"};
+    std::vector<std::string> vesk_cursor_keys{"Down", "Up"};
     std::vector<std::string> mc_keys{"Down", "Up"};
     std::vector<std::string> vesk_env;
     std::string only;
@@ -61,6 +62,7 @@ void usage() {
         "  --vesk PATH          desktop binary (default %s)\n"
         "  --vcom PATH          the command interpreter (default %s)\n"
         "  --vesk-keys K,K,...  keys to time in the desktop (default Tab,Alt-Down,Alt-Up,Alt-F,Esc)\n"
+        "  --vesk-cursor-keys K,K,...  keys to time in the menu window in front (default Down,Up)\n"
         "  --vesk-env NAME=VAL  extra environment for the desktop (repeatable)\n"
         "  --mc PATH            Midnight Commander, or 'none' (default mc)\n"
         "  --mc-keys K,K,...    keys to time in mc (default Down,Up)\n"
@@ -84,6 +86,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--vesk") o.vesk = v;
         else if (a == "--vcom") o.vcom = v;
         else if (a == "--vesk-keys") o.vesk_keys = split_commas(v);
+        else if (a == "--vesk-cursor-keys") o.vesk_cursor_keys = split_commas(v);
         else if (a == "--vesk-env") o.vesk_env.push_back(v);
         else if (a == "--mc") o.mc = v;
         else if (a == "--mc-keys") o.mc_keys = split_commas(v);
@@ -234,6 +237,14 @@ int main(int argc, char** argv) {
             vesk::bench::measure_cycle(vesk, o.settings, {"", "Enter", file_grows(h.root + "/ran.txt")});
             // Left alone with the sample desktop up.
             if (!vesk::bench::measure_idle(vesk, o.settings, &idle_wakeups_vesk)) idle_wakeups_vesk = -1;
+            // Cursor keys in a menu window, as mc's cursor keys in its
+            // panel: the Programs window, where the entry was added, is
+            // the focused one but lies outside the viewport; a round of
+            // Tab through the sample's four windows brings it in view.
+            Target cursor = vesk;
+            cursor.keys = o.vesk_cursor_keys;
+            cursor.prelude = {"Tab", "Tab", "Tab", "Tab"};
+            vesk::bench::measure_keys(cursor, o.settings);
             // Last: the keys change which window is in front.
             vesk::bench::measure_keys(vesk, o.settings);
         }

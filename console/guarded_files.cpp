@@ -33,6 +33,11 @@ int guardedFindFirst(const char* path, DosFindData* result, uint8_t attributes) 
 
 int guardedFindNext(DosFindData* result) { return dosFindNext(result) == dosOk ? 0 : -1; }
 
+int guardedFindFirstNames(const char* path, DosFindData* result, uint8_t attributes) {
+    if (guardRefuses(path, true)) return -1;
+    return dosFindFirstNames(path, attributes, result) == dosOk ? 0 : -1;
+}
+
 int guardedOpenRead(const char* path, int flags) {
     if (guardRefuses(path, true)) return -1;
     int handle;
@@ -106,6 +111,12 @@ int guardedReplaceBegin(const char* path, uint32_t size) {
     if (guardRefuses(path, true)) return -1;
     int handle;
     return dosReplaceBegin(path, size, &handle) == dosOk ? handle : -1;
+}
+
+int guardedReplaceBeginQuick(const char* path, uint32_t size) {
+    if (guardRefuses(path, true)) return -1;
+    int handle;
+    return dosReplaceBeginQuick(path, size, &handle) == dosOk ? handle : -1;
 }
 
 int guardedReplaceCommit(int handle) { return dosReplaceCommit(handle) == dosOk ? 0 : -1; }

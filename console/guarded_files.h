@@ -47,6 +47,9 @@ enum FilePermissions : int {
 // Find next (4Fh) continues that search: 0 or -1 when nothing is left.
 int guardedFindFirst(const char* path, DosFindData* result, uint8_t attributes);
 int guardedFindNext(DosFindData* result);
+// Find first for a walk that needs names and the directory bit only (see
+// dosFindFirstNames); find next goes on as ever.
+int guardedFindFirstNames(const char* path, DosFindData* result, uint8_t attributes);
 
 // Opens an existing file with the access of `flags` (fileRead unless
 // asked otherwise); never creates or truncates. The handle, or -1.
@@ -83,6 +86,9 @@ int guardedRename(const char* oldPath, const char* newPath);
 // a directory, no room); commit makes them the file's content and closes
 // the handle: 0 or -1; abandon closes it and leaves the file as it was.
 int guardedReplaceBegin(const char* path, uint32_t size);
+// The same for a file read back at once and worth nothing after a power
+// cut, the batch files of a launch (see dosReplaceBeginQuick).
+int guardedReplaceBeginQuick(const char* path, uint32_t size);
 int guardedReplaceCommit(int handle);
 void guardedReplaceAbandon(int handle);
 

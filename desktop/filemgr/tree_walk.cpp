@@ -206,9 +206,11 @@ int walkStep(int mode) {
         TreeWalk.newLevel = 0;
         char level[walkPathSize];
         char pattern[walkPathSize];
-        rc = levelDirectory(mode, level, sizeof level) && join(pattern, sizeof pattern, level, "*.*", "")
-                 ? guardedFindFirst(pattern, &record, everyEntry)
-                 : -1;
+        // A search by name needs no file's size, date or attributes.
+        bool named = levelDirectory(mode, level, sizeof level) && join(pattern, sizeof pattern, level, "*.*", "");
+        rc = !named              ? -1
+             : mode == walkFind ? guardedFindFirstNames(pattern, &record, everyEntry)
+                                : guardedFindFirst(pattern, &record, everyEntry);
     } else {
         rc = guardedFindNext(&record);
     }

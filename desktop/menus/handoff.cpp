@@ -20,7 +20,8 @@ namespace {
 char batchBytes[16384];
 
 // Batch files are DOS text: CR LF for every line end. The whole new
-// text replaces the old in one step, so no failure leaves half a file.
+// text replaces the old in one step, so no failure leaves half a file;
+// the interpreter reads it at once, so no flush is waited for.
 int writeDosText(const char* path, const char* text) {
     char* bytes = batchBytes;
     uint32_t size = 0;
@@ -29,7 +30,7 @@ int writeDosText(const char* path, const char* text) {
         if (*p == '\n') bytes[size++] = '\r';
         bytes[size++] = *p;
     }
-    int handle = guardedReplaceBegin(path, size);
+    int handle = guardedReplaceBeginQuick(path, size);
     if (handle < 0) return -1;
     uint32_t done = 0;
     if (dosWrite(handle, bytes, size, &done) != dosOk || done != size) {

@@ -164,7 +164,7 @@ bool lockedAgainstLaunch(int mode) {
         }
     }
     char token[32];
-    std::snprintf(token, sizeof token, "%d run", static_cast<int>(getpid()));
+    std::snprintf(token, sizeof token, "%d run direct", static_cast<int>(getpid()));
     setenv("VESK_LAUNCH", token, 1);
     // A Ctrl-C typed meanwhile is dropped; vcom handles the next one.
     std::signal(SIGINT, SIG_IGN);
@@ -223,6 +223,45 @@ bool workingDirectoryGone(const char* directory) {
 
 }  // namespace
 
+namespace {
+
+// Every file of the hand-off, written before anything is given up: after
+// a failure (said in the message line) the desktop goes on, with nothing
+// started. 0, or -1.
+int writeHandOff(const char* text, const char* directory, const char* comspec) {
+    static char batch[commandBufferSize * 2];
+    composeCommandBatch(text, directory, ReturnMode != 0, comspec, HomeDirectory, batch, sizeof batch);
+    if (writeBatchFile("$zq.bat", batch) != 0) {
+        showMessageText("Cannot write $zq.bat in the home directory: nothing was started");
+        return -1;
+    }
+    if (writeRestartBatch() != 0) {
+        showMessageText("Cannot write $vesk.bat in the home directory: nothing was started");
+        return -1;
+    }
+    int kept = beforeLaunchDuties();
+    saveSettingsAndWindows();
+    if (!kept) {
+        // Unsaved work that could not be kept: nothing is started.
+        showMessage(messageSaveError);
+        return -1;
+    }
+    if (!ReturnMode) {
+        const uint16_t keys[4] = {0x0524, 0x2C7A, 0x1071, 0x1C0D};  // "$zq" and Enter
+        if (stuffKeys(keys, 4) < 0) {
+            showMessageText(cannotHandOver);
+            return -1;
+        }
+    }
+    if (dosPublishCurrentDirectories() < 0 || announceLaunchExit(true) != 0) {
+        showMessageText(cannotHandOver);
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void handOff(int mode, const char* text, const char* directory) {
     if (workingDirectoryGone(directory)) return;
     if (changeDriveAndDirectory(HomeDirectory) != 0) {
@@ -237,37 +276,14 @@ void handOff(int mode, const char* text, const char* directory) {
         refuseTooLong(longLine);
         return;
     }
-    static char batch[commandBufferSize * 2];
-    composeCommandBatch(text, directory, ReturnMode != 0, comspec, HomeDirectory, batch, sizeof batch);
-    // Every file of the hand-off is written before anything is given up:
-    // after a failure the desktop goes on, with nothing started.
-    if (writeBatchFile("$zq.bat", batch) != 0) {
-        showMessageText("Cannot write $zq.bat in the home directory: nothing was started");
-        return;
-    }
-    if (writeRestartBatch() != 0) {
-        showMessageText("Cannot write $vesk.bat in the home directory: nothing was started");
-        return;
-    }
-    int kept = beforeLaunchDuties();
-    saveSettingsAndWindows();
-    if (!kept) {
-        // Unsaved work that could not be kept: nothing is started.
-        showMessage(messageSaveError);
+    // The process is about to end: the kernel's slow release of the
+    // directory watches goes on beside the writing.
+    dosEndWatching();
+    if (writeHandOff(text, directory, comspec) != 0) {
+        dosResumeWatching();
         return;
     }
     bool direct = dosGetEnv("VESK_PC") == nullptr;
-    if (!ReturnMode) {
-        const uint16_t keys[4] = {0x0524, 0x2C7A, 0x1071, 0x1C0D};  // "$zq" and Enter
-        if (stuffKeys(keys, 4) < 0) {
-            showMessageText(cannotHandOver);
-            return;
-        }
-    }
-    if (dosPublishCurrentDirectories() < 0 || announceLaunchExit(true) != 0) {
-        showMessageText(cannotHandOver);
-        return;
-    }
     stopConsole();
     if (!ReturnMode) {
         if (direct) continueInInterpreter();

@@ -98,6 +98,14 @@ constexpr int dosMaxCurrentDir = 64;  // a current directory without "X:\", with
 // directory, and the root current on every other drive. Returns 0, or -1
 // with a one-line message naming the faulty setting in `error`.
 int dosInit(char* error, size_t errorSize);
+// A program about to end lets go of the watches that keep its directory
+// listings current: the kernel's release of them takes most of a
+// millisecond, so it happens on a thread of its own while the program
+// does its last work, instead of in its exit. The listings stay correct
+// (they fall back on the directories' time stamps); resuming lets new
+// watches be made again, when the end was called off.
+void dosEndWatching();
+void dosResumeWatching();
 
 // --- drives and directories --------------------------------------------
 
@@ -129,6 +137,14 @@ int dosDiskFree(int drive, DosDiskFree* out);
 
 int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta);  // 4Eh
 int dosFindNext(DosFindData* dta);                                      // 4Fh
+// The same search for a walk that needs each entry's name and whether it
+// is a directory, nothing more (a search by name over a tree): files and
+// directories come with size, date and time 0 and the attributes their
+// names tell (hidden for a leading dot, archive on a file, never
+// read-only), so no file is
+// read for them; links and entries of unknown type are looked at as
+// always. Details already kept are shown as they are. dosFindNext goes on.
+int dosFindFirstNames(const char* spec, uint8_t attrs, DosFindData* dta);
 
 // True when `name` (an 8.3 name, no path) matches the DOS wildcard
 // pattern the way find first matches it.
@@ -187,6 +203,12 @@ int dosLockFile(int handle);
 // Begin: 0, or a DOS error (dosErrAccessDenied for a read-only file, a
 // directory or a device; dosErrDiskFull when the room is not there).
 int dosReplaceBegin(const char* path, uint32_t size, int* handle);
+// The same for a file that is read back at once and worth nothing after a
+// power cut (the batch files of a launch): the new content swaps places
+// with the old in one step, which spares the flush of the new data that
+// ext4 starts for a rename over a file (about a millisecond), and the old
+// content is then deleted. An interruption still leaves one or the other.
+int dosReplaceBeginQuick(const char* path, uint32_t size, int* handle);
 int dosReplaceCommit(int handle);  // 0, or a DOS error with the old content kept (written in place: as far as it got)
 void dosReplaceAbandon(int handle);
 bool dosReplaceIsInPlace(int handle);  // the content goes into the file itself

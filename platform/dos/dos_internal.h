@@ -151,9 +151,10 @@ void readWatchEvents();
 // listing's directory, and kept where the watch would report a change.
 // False when the entry has gone since the directory was read.
 bool readEntryDetails(Listing& listing, ListEntry& entry, const char* hostName, EntryDetails* details);
-// Reads the details of the listing's files not kept yet, many side by
-// side, before a search walks it (only where they will be kept).
-void prefetchDetails(Listing& listing);
+// Reads the details of the listing's files not kept yet whose DOS names
+// match the pattern (FCB form), many side by side, before a search walks
+// it (only where they will be kept).
+void prefetchDetails(Listing& listing, const char* patternFcb);
 // Runs work over [0, count) in shares on several threads when worth (the
 // items with real work among them) is large, else on this one; returns
 // when all are done. work must only touch what its share owns.

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 
@@ -68,10 +70,12 @@ constexpr size_t prefetchThreshold = 512;
 constexpr int mostHelpers = 7;
 constexpr size_t shareSize = 32;
 
-// The helpers wait for work all the time the program runs. The thread
-// that asks for work does its part too and waits only for helpers that
-// took a share: on a busy machine a helper that never got to run costs
-// nothing.
+// The helpers wait for work while there is some to come: one that had
+// nothing to do for a while ends, since idle threads make every program
+// the process starts slower to start (the command interpreter starts
+// many). The thread that asks for work does its part too and waits only
+// for helpers that took a share: on a busy machine a helper that never
+// got to run costs nothing.
 struct Job {
     void (*work)(void* context, size_t begin, size_t end);
     void* context;
@@ -80,12 +84,15 @@ struct Job {
     std::atomic<int> busy;
 };
 
+constexpr int helperIdleMs = 200;
+
 struct Helpers {
     pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
-    pthread_cond_t wake = PTHREAD_COND_INITIALIZER;
+    pthread_cond_t wake;
     uint64_t generation = 0;
     Job* job = nullptr;
-    int started = -1;  // -1 until the first call
+    int running = 0;  // helpers alive, under the lock
+    bool ready = false;
 };
 static Helpers helpers;
 
@@ -98,38 +105,63 @@ static void doShares(Job* job) {
     }
 }
 
-static void* helperLoop(void*) {
-    uint64_t seen = 0;
+static void* helperLoop(void* seenGeneration) {
+    uint64_t seen = reinterpret_cast<uintptr_t>(seenGeneration);
+    pthread_mutex_lock(&helpers.lock);
     for (;;) {
-        pthread_mutex_lock(&helpers.lock);
-        while (helpers.generation == seen) pthread_cond_wait(&helpers.wake, &helpers.lock);
+        timespec until;
+        clock_gettime(CLOCK_MONOTONIC, &until);
+        until.tv_nsec += static_cast<long>(helperIdleMs) * 1000000;
+        until.tv_sec += until.tv_nsec / 1000000000;
+        until.tv_nsec %= 1000000000;
+        int rc = 0;
+        while (helpers.generation == seen && rc == 0) rc = pthread_cond_timedwait(&helpers.wake, &helpers.lock, &until);
+        if (helpers.generation == seen) break;  // nothing came: this helper ends
         seen = helpers.generation;
         Job* job = helpers.job;
-        if (job) job->busy.fetch_add(1);
-        pthread_mutex_unlock(&helpers.lock);
         if (!job) continue;
+        job->busy.fetch_add(1);
+        pthread_mutex_unlock(&helpers.lock);
         doShares(job);
         job->busy.fetch_sub(1);
+        pthread_mutex_lock(&helpers.lock);
     }
+    --helpers.running;
+    pthread_mutex_unlock(&helpers.lock);
     return nullptr;
 }
 
-static void startHelpers() {
-    helpers.started = 0;
+static int helpersWanted() {
     long processors = sysconf(_SC_NPROCESSORS_ONLN);
     int wanted = processors > 1 ? static_cast<int>(processors) - 1 : 0;
-    if (wanted > mostHelpers) wanted = mostHelpers;
+    return wanted > mostHelpers ? mostHelpers : wanted;
+}
+
+// Brings the helpers up to their number (under the lock); each starts
+// waiting for the generation after the current one.
+static void startHelpers() {
+    if (!helpers.ready) {
+        pthread_condattr_t attributes;
+        pthread_condattr_init(&attributes);
+        pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+        pthread_cond_init(&helpers.wake, &attributes);
+        pthread_condattr_destroy(&attributes);
+        helpers.ready = true;
+    }
+    int wanted = helpersWanted();
+    if (helpers.running >= wanted) return;
     // The helpers take no signals: the program's handlers run on its own
     // thread, as they always have.
     sigset_t all;
     sigset_t before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    for (int h = 0; h < wanted; ++h) {
+    while (helpers.running < wanted) {
         pthread_t thread;
-        if (pthread_create(&thread, nullptr, helperLoop, nullptr) != 0) break;
+        void* seen = reinterpret_cast<void*>(static_cast<uintptr_t>(helpers.generation));
+        if (pthread_create(&thread, nullptr, helperLoop, seen) != 0) break;
         pthread_detach(thread);
-        ++helpers.started;
+        ++helpers.running;
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
@@ -139,22 +171,23 @@ void sideBySide(size_t count, size_t worth, void (*work)(void* context, size_t b
         work(context, 0, count);
         return;
     }
-    if (helpers.started < 0) startHelpers();
     Job job;
     job.work = work;
     job.context = context;
     job.count = count;
     job.next.store(0);
     job.busy.store(0);
-    if (helpers.started > 0) {
-        pthread_mutex_lock(&helpers.lock);
+    pthread_mutex_lock(&helpers.lock);
+    startHelpers();
+    bool shared = helpers.running > 0;
+    if (shared) {
         helpers.job = &job;
         ++helpers.generation;
         pthread_cond_broadcast(&helpers.wake);
-        pthread_mutex_unlock(&helpers.lock);
     }
+    pthread_mutex_unlock(&helpers.lock);
     doShares(&job);
-    if (helpers.started > 0) {
+    if (shared) {
         pthread_mutex_lock(&helpers.lock);
         helpers.job = nullptr;  // from here on no helper takes this job
         pthread_mutex_unlock(&helpers.lock);
@@ -166,22 +199,38 @@ static bool detailsMissing(const ListEntry& entry) {
     return entry.type == DT_REG && entry.dosName[0] && !(entry.flags & entryDetailsKnown);
 }
 
+// Only what the search will show: a file whose name the pattern refuses
+// is never read.
+static bool searchShows(const ListEntry& entry, const char* patternFcb) {
+    char nameFcb[11];
+    nameToFcb(entry.dosName, nameFcb);
+    return fcbMatch(patternFcb, nameFcb);
+}
+
+struct Prefetch {
+    Listing* listing;
+    const char* patternFcb;
+};
+
 static void readDetailsOf(void* context, size_t begin, size_t end) {
-    Listing& listing = *static_cast<Listing*>(context);
+    const Prefetch& prefetch = *static_cast<const Prefetch*>(context);
+    Listing& listing = *prefetch.listing;
     for (size_t i = begin; i < end; ++i) {
         ListEntry& entry = listing.entries[i];
-        if (!detailsMissing(entry)) continue;
+        if (!detailsMissing(entry) || !searchShows(entry, prefetch.patternFcb)) continue;
         EntryDetails details;
         readEntryDetails(listing, entry, entryHostName(listing, entry), &details);
     }
 }
 
-void prefetchDetails(Listing& listing) {
+void prefetchDetails(Listing& listing, const char* patternFcb) {
     if (listing.watch < 0 || listing.dirFd < 0) return;  // nothing would be kept
     size_t missing = 0;
-    for (const ListEntry& entry : listing.entries) missing += detailsMissing(entry) ? 1 : 0;
+    for (const ListEntry& entry : listing.entries)
+        missing += detailsMissing(entry) && searchShows(entry, patternFcb) ? 1 : 0;
     if (missing < prefetchThreshold) return;  // the search reads them as it goes
-    sideBySide(listing.entries.size(), missing, readDetailsOf, &listing);
+    Prefetch prefetch = {&listing, patternFcb};
+    sideBySide(listing.entries.size(), missing, readDetailsOf, &prefetch);
 }
 
 }  // namespace vdos

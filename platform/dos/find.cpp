@@ -39,6 +39,10 @@ constexpr int stateSlot = 13;
 constexpr int stateGeneration = 14;
 constexpr int statePosition = 18;
 constexpr uint8_t slotFinished = 0xFF;
+// Kept with the mask (whose attributes use the low six bits): a search
+// that shows names only.
+constexpr uint8_t maskNamesOnly = 0x80;
+constexpr uint8_t maskAttributes = 0x3F;
 constexpr uint32_t largestPosition = 0xFFFFFF;
 
 static void prepareSearches() {
@@ -124,9 +128,21 @@ static bool refusedBeforeStat(const ListEntry& entry, const char* hostName, uint
     return special && !(mask & dosAttrSystem);
 }
 
-static bool nextMatch(const Search& search, const char* patternFcb, uint8_t mask, uint32_t* position,
+// What a names-only search shows of a file or a directory: what its name
+// and entry type tell, no call to the host.
+static bool namesOnlyDetails(const ListEntry& entry, const char* hostName, EntryDetails* details) {
+    if (entry.type != DT_REG && entry.type != DT_DIR) return false;  // a link or unknown: looked at
+    *details = EntryDetails{};
+    // Read-only would take a look at the permissions: not shown.
+    details->attrs = attributesFrom((entry.type == DT_DIR ? S_IFDIR : S_IFREG) | S_IWUSR, hostName, false, 0);
+    return true;
+}
+
+static bool nextMatch(const Search& search, const char* patternFcb, uint8_t searchMask, uint32_t* position,
                       DosFindData* dta) {
     Listing& listing = listings[search.listing];
+    uint8_t mask = searchMask & maskAttributes;
+    bool namesOnly = (searchMask & maskNamesOnly) != 0;
     uint32_t dots = search.root ? 0 : 2;
     uint64_t total = dots + listing.order.size();
     if (total > largestPosition) total = largestPosition;
@@ -157,7 +173,8 @@ static bool nextMatch(const Search& search, const char* patternFcb, uint8_t mask
         if (refusedBeforeStat(entry, hostName, mask)) continue;
         EntryDetails details;
         if (entry.flags & entryDetailsKnown) details = entry.details;
-        else if (!readEntryDetails(listing, entry, hostName, &details)) continue;
+        else if (namesOnly && namesOnlyDetails(entry, hostName, &details)) {
+        } else if (!readEntryDetails(listing, entry, hostName, &details)) continue;
         if (!wanted(details.attrs, mask)) continue;
         fillDetails(dta, details, dosName);
         *position = v + 1;
@@ -200,7 +217,18 @@ static int findLabel(const DosPath& path, DosFindData* dta) {
 
 using namespace vdos;
 
-int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta) {
+namespace vdos {
+
+static int findFirst(const char* spec, uint8_t attrs, bool namesOnly, DosFindData* dta);
+
+}  // namespace vdos
+
+int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta) { return findFirst(spec, attrs, false, dta); }
+
+int dosFindFirstNames(const char* spec, uint8_t attrs, DosFindData* dta) { return findFirst(spec, attrs, true, dta); }
+
+int vdos::findFirst(const char* spec, uint8_t attrs, bool namesOnly, DosFindData* dta) {
+    attrs &= maskAttributes;
     uint8_t* state = dta->reserved;
     memset(state, 0, sizeof dta->reserved);
     state[stateSlot] = slotFinished;
@@ -228,16 +256,16 @@ int dosFindFirst(const char* spec, uint8_t attrs, DosFindData* dta) {
         return dosErrPathNotFound;
     }
     pinListing(listing);
-    prefetchDetails(listings[listing]);
     Search& search = searches[slot];
     search.listing = listing;
     search.root = path.count == 1;
 
     char* patternFcb = reinterpret_cast<char*>(state + statePattern);
     patternToFcb(pattern, patternFcb);
-    state[stateMask] = attrs;
+    if (!namesOnly) prefetchDetails(listings[listing], patternFcb);
+    state[stateMask] = static_cast<uint8_t>(attrs | (namesOnly ? maskNamesOnly : 0));
     uint32_t position = 0;
-    if (!nextMatch(search, patternFcb, attrs, &position, dta)) {
+    if (!nextMatch(search, patternFcb, state[stateMask], &position, dta)) {
         releaseSearch(slot);
         return dosErrFileNotFound;
     }

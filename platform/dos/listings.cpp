@@ -10,7 +10,9 @@
 // about that file, so that reading an unchanged directory again costs no
 // call per file. Only where such a report is sure: local file systems, and
 // regular files with one link (a change through another link, or to a
-// link's target, or inside a subdirectory, is not reported here).
+// link's target, or inside a subdirectory, is not reported here); and only
+// for directories larger than a disk block, where reading every file's
+// details again would cost more than the watch.
 //
 // Time stamps only move in steps (a clock tick, two seconds on FAT), so a
 // change made in the same step as the one a listing saw leaves the stamps
@@ -24,6 +26,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <cstdint>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
@@ -229,13 +234,56 @@ static void releaseDirectory(Listing& listing) {
     listing.dirFd = -1;
 }
 
+// Closing the inotify instance waits for the kernel's grace period.
+static void* closeWatches(void* fd) {
+    close(static_cast<int>(reinterpret_cast<intptr_t>(fd)));
+    return nullptr;
+}
+
+static bool watchingEnded = false;
+
+// A directory no larger than this on the disk (one block of ext4 or xfs,
+// some two hundred names on tmpfs or btrfs) is not worth a watch.
+constexpr off_t smallDirectoryBytes = 4096;
+
 static int addWatch(const char* hostDir, int dirFd, const Drive* drive) {
     if (drive && drive->remote) return -1;
     if (!localFileSystem(dirFd)) return -1;
-    if (watchFd == -2) watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watchFd == -2 && !watchingEnded) watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watchFd < 0) return -1;
     return inotify_add_watch(watchFd, hostDir, watchedEvents);
 }
+
+}  // namespace vdos
+
+void dosEndWatching() {
+    using namespace vdos;
+    watchingEnded = true;
+    if (watchFd < 0) return;
+    for (Listing& listing : listings) {
+        if (listing.watch < 0) continue;
+        // What only the watch made sure of is read again.
+        forgetDetails(listing);
+        listing.watch = -1;
+    }
+    int fd = watchFd;
+    watchFd = -2;
+    pthread_attr_t attributes;
+    pthread_t thread;
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);  // the thread takes no signal
+    bool started = pthread_attr_init(&attributes) == 0 &&
+                   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+                   pthread_create(&thread, &attributes, closeWatches, reinterpret_cast<void*>(static_cast<intptr_t>(fd))) == 0;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (!started) close(fd);
+}
+
+void dosResumeWatching() { vdos::watchingEnded = false; }
+
+namespace vdos {
 
 void readWatchEvents() {
     if (watchFd < 0) return;
@@ -344,9 +392,13 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
         return error;
     }
     // The watch first, then the reading: a change after it is reported.
+    // Only a directory large enough for the watch to pay is watched (or
+    // one that has a watch already): a small one is read again in no
+    // time, and a program that never had a watch ends sooner.
     readWatchEvents();
     int earlierWatch = earlier >= 0 ? listings[earlier].watch : -1;
-    int watch = addWatch(hostDir, kept, driveOfHostDir(hostDir));
+    bool worthWatching = earlierWatch >= 0 || st.st_size > smallDirectoryBytes;
+    int watch = worthWatching ? addWatch(hostDir, kept, driveOfHostDir(hostDir)) : -1;
     bool detailsToo = watch >= 0 && watch == earlierWatch;
     if (listing.used) {
         // The slot's earlier directory: its watch goes unless it is this
@@ -412,6 +464,10 @@ static int freeSlot() {
 }
 
 static bool stillCurrent(const Listing& listing, const struct stat& st) {
+    // Without a watch nothing tells of a change made in the step the
+    // stamps last moved in: such a listing is read again until it was
+    // read after that step.
+    if (listing.watch < 0 && listing.recheckAfter != 0) return false;
     return listing.device == st.st_dev && listing.inode == st.st_ino && sameTime(listing.modified, st.st_mtim) &&
            sameTime(listing.changed, st.st_ctim) && (listing.recheckAfter == 0 || nowNs() < listing.recheckAfter);
 }
@@ -570,6 +626,7 @@ void resetListings() {
         listings[i].reusable = false;
     }
     listingsReady = true;
+    watchingEnded = false;
 }
 
 }  // namespace vdos

@@ -32,6 +32,7 @@ namespace vdos {
 struct Replacement {
     bool used;
     bool inPlace;
+    bool swap;  // exchanged with the old file, which is then deleted
     int handle;
     char target[hostPathSize];   // the file whose content is replaced (links followed)
     char temp[hostPathSize];     // the fresh file, until the rename
@@ -204,11 +205,31 @@ static void carryAttributes(const char* from, int fd) {
         storeAttributes(nullptr, fd, stored | dosAttrArchive);
 }
 
+// Puts the fresh file in the target's place. A swap exchanges the two
+// names in one step and deletes the old content, now under the fresh
+// file's name; where the file system cannot exchange (or the target has
+// gone) it is an ordinary rename.
+static int putInPlace(const Replacement& r) {
+    if (r.swap && renameat2(AT_FDCWD, r.temp, AT_FDCWD, r.target, RENAME_EXCHANGE) == 0) {
+        unlink(r.temp);
+        return 0;
+    }
+    return rename(r.temp, r.target);
+}
+
+int beginReplacement(const char* path, uint32_t size, bool swap, int* handle);
+
 }  // namespace vdos
 
 using namespace vdos;
 
-int dosReplaceBegin(const char* path, uint32_t size, int* handle) {
+int dosReplaceBegin(const char* path, uint32_t size, int* handle) { return beginReplacement(path, size, false, handle); }
+
+int dosReplaceBeginQuick(const char* path, uint32_t size, int* handle) {
+    return beginReplacement(path, size, true, handle);
+}
+
+int vdos::beginReplacement(const char* path, uint32_t size, bool swap, int* handle) {
     Resolved resolved;
     int rc = resolveDosPath(path, resolveDevices, &resolved);
     if (rc != dosOk) return rc;
@@ -217,6 +238,7 @@ int dosReplaceBegin(const char* path, uint32_t size, int* handle) {
     Replacement* r = freeReplacement();
     if (!r) return dosErrTooManyOpenFiles;
     *r = Replacement{};
+    r->swap = swap;
     memcpy(r->listedDir, resolved.host, resolved.parentLength);
     r->listedDir[resolved.parentLength] = 0;
 
@@ -266,7 +288,7 @@ int dosReplaceCommit(int handle) {
     } else {
         carryAttributes(r->target, fd);
         dosClose(handle);
-        if (rc == dosOk && rename(r->temp, r->target) != 0) rc = dosErrorFromErrno(errno, dosErrAccessDenied);
+        if (rc == dosOk && putInPlace(*r) != 0) rc = dosErrorFromErrno(errno, dosErrAccessDenied);
         if (rc != dosOk) unlink(r->temp);
     }
     char dir[hostPathSize];

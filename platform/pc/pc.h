@@ -190,8 +190,9 @@ void pcBeep();
 int pcTakeStuffedKeys(uint16_t* keystrokes, int capacity);
 
 // The word a program leaves as it ends to have the command interpreter
-// run the batch it just wrote ("run"), or to end the cycle ("stop"): it
-// names this process. 0; 1 without a state directory; -1 on a failure.
+// run the batch it just wrote ("run", with "direct": its restart may run
+// on the terminal itself), or to end the cycle ("stop"): it names this
+// process. 0; 1 without a state directory; -1 on a failure.
 int pcWriteLaunchToken(bool runBatch);
 
 // Loads the DOS screen as the last program left it: up to `rows` lines of
@@ -201,7 +202,8 @@ int pcLoadDosScreen(uint8_t* text, int rows, int* cursorRow);
 int pcSaveDosScreen(const uint8_t* text, int rows, int columns, int cursorRow, int cursorColumn);
 
 // Writes lines of DOS screen text to the terminal's normal screen (after
-// pcStop), leaving the cursor on the line after them.
+// pcStop), leaving the cursor on the line after them, and saves them as
+// the DOS screen.
 void pcWriteDosScreen(const uint8_t* text, int rows, int cursorRow);
 
 // --- headless back end (tests) ------------------------------------------

@@ -56,25 +56,20 @@ int pcLoadDosScreen(uint8_t* text, int rows, int* cursorRow) {
 }
 
 int pcSaveDosScreen(const uint8_t* text, int rows, int columns, int cursorRow, int cursorColumn) {
-    char path[300], temp[310];
-    if (!screenPath(path, sizeof path)) return -1;
-    std::snprintf(temp, sizeof temp, "%s.new", path);
-    FILE* f = std::fopen(temp, "wb");
-    if (f == nullptr) return -1;
-    std::fputs(magic, f);
-    std::fprintf(f, "%d %d %d %d\n", rows, columns, cursorRow, cursorColumn);
-    std::fwrite(text, 1, static_cast<size_t>(rows) * static_cast<size_t>(columns), f);
-    bool ok = std::fclose(f) == 0;
+    if (rows <= 0 || rows > maxImageRows || columns <= 0 || columns > maxImageColumns) return -1;
+    static char bytes[sizeof magic + 48 + maxImageRows * maxImageColumns];
+    int header = std::snprintf(bytes, sizeof bytes, "%s%d %d %d %d\n", magic, rows, columns, cursorRow, cursorColumn);
+    size_t size = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    std::memcpy(bytes + header, text, size);
     // Replaced whole, so a reader never sees half an image.
-    if (!ok || std::rename(temp, path) != 0) {
-        unlink(temp);
-        return -1;
-    }
-    return 0;
+    return pcWriteStateFile("screen", bytes, static_cast<size_t>(header) + size) == 0 ? 0 : -1;
 }
 
 void pcWriteDosScreen(const uint8_t* text, int rows, int cursorRow) {
     if (!isatty(STDOUT_FILENO)) return;
+    // Saved as the DOS screen as well: the interpreter runs the desktop
+    // on its own terminal, so this is how its screen image learns it.
+    pcSaveDosScreen(text, rows, termColumns, cursorRow, 0);
     TermOutput out;
     static char buffer[150 * (termColumns * 3 + 2) + 64];
     out.data = buffer;

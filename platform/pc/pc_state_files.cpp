@@ -1,7 +1,10 @@
 // Files of the PC state directory ($VESK_PC) that carry the hand-off to
-// the command interpreter: each is written as a new file renamed over the
-// old one, every write and the close checked, so a full disk or a failed
-// write leaves the previous file whole and the caller knows.
+// the command interpreter: each is written as a new file put in the old
+// one's place in one step, every write and the close checked, so a full
+// disk or a failed write leaves the previous file whole and the caller
+// knows. They are read back at once and mean nothing after a power cut:
+// the new file swaps places with the old, which is then deleted, rather
+// than being renamed over it, a rename ext4 makes wait for a flush.
 #include "platform/pc/pc_state.h"
 
 #include <cerrno>
@@ -29,6 +32,12 @@ int pcWriteStateFile(const char* name, const void* bytes, size_t length) {
         if (ok) done += static_cast<size_t>(n);
     }
     if (close(fd) != 0) ok = false;
+    if (ok && renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_EXCHANGE) == 0) {
+        unlink(temporary);
+        return 0;
+    }
+    // No old file to swap with (the interpreter took it), or a file
+    // system that cannot exchange.
     if (ok && rename(temporary, path) == 0) return 0;
     unlink(temporary);
     return -1;
@@ -36,6 +45,9 @@ int pcWriteStateFile(const char* name, const void* bytes, size_t length) {
 
 int pcWriteLaunchToken(bool runBatch) {
     char text[32];
-    int n = std::snprintf(text, sizeof text, "%d %s\n", static_cast<int>(getpid()), runBatch ? "run" : "stop");
+    // "direct": the desktop draws on the alternate screen and saves what it
+    // writes on the DOS screen itself, so its restart may have the
+    // terminal without a relay in between.
+    int n = std::snprintf(text, sizeof text, "%d %s\n", static_cast<int>(getpid()), runBatch ? "run direct" : "stop");
     return pcWriteStateFile("launch", text, static_cast<size_t>(n));
 }

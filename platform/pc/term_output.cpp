@@ -138,6 +138,120 @@ void putCell(TermShown* shown, const TermLook* look, TermCell cell, TermOutput* 
 
 bool sameCell(TermCell a, TermCell b) { return a.ch == b.ch && a.attr == b.attr; }
 
+// --- scrolling -------------------------------------------------------------
+// When rows of the frame are rows the terminal shows, moved up or down (the
+// desktop's viewport scrolled, a window's text moving on), the terminal
+// moves them itself inside a scroll region, and only what is left differs.
+
+constexpr int mostScrolled = 12;
+constexpr int scrollCostCells = 24;  // the region, the moves, the reset
+
+// Cells a row would need written to show `want` where it shows `have`
+// (all of them when the terminal's row is not known).
+int rowCost(const TermCell* want, const TermShown* shown, int row) {
+    if (!shown->rowKnown[row]) return termColumns;
+    int cost = 0;
+    for (int c = 0; c < termColumns; c++) cost += sameCell(want[c], shown->cells[row][c]) ? 0 : 1;
+    return cost;
+}
+
+struct Scroll {
+    int top, bottom;  // the region, screen rows
+    int by;           // > 0: the content moves up; < 0: down
+    int saved;        // cells not written thanks to it
+};
+
+// The best move of rows [top, bottom] by `by` for frame rows against the
+// terminal; saved is 0 when none pays.
+Scroll bestScroll(const TermShown* shown, const TermFrame* frame, int rows, const int* stay) {
+    Scroll best = {0, 0, 0, 0};
+    for (int by = -mostScrolled; by <= mostScrolled; by++) {
+        if (by == 0 || (by > 0 ? by : -by) >= rows) continue;
+        int step = by > 0 ? by : -by;
+        // Rows that would show moved content, as one run of the greatest
+        // gain (the cells a move saves there, less what it adds).
+        int run = 0, runStart = 0;
+        for (int r = 0; r < rows; r++) {
+            int from = r + by;
+            int gain = -termColumns;
+            if (from >= 0 && from < rows && shown->rowKnown[from]) {
+                const TermCell* want = frame->cells + r * termColumns;
+                int moved = 0;
+                for (int c = 0; c < termColumns; c++) moved += sameCell(want[c], shown->cells[from][c]) ? 0 : 1;
+                gain = stay[r] - moved;
+            }
+            if (run <= 0) {
+                run = 0;
+                runStart = r;
+            }
+            run += gain;
+            if (run <= 0) continue;
+            // The region takes in the rows left blank by the move: they
+            // are written whole.
+            int first = by > 0 ? runStart : runStart - step;
+            int last = by > 0 ? r + step : r;
+            if (first < 0 || last >= rows) continue;
+            int blanks = 0;
+            for (int b = 0; b < step; b++) {
+                int row = by > 0 ? r + 1 + b : runStart - step + b;
+                blanks += termColumns - stay[row];
+            }
+            int saved = run - blanks - scrollCostCells;
+            if (saved > best.saved) best = {first, last, by, saved};
+        }
+    }
+    return best;
+}
+
+void putScroll(TermShown* shown, const TermFrame* frame, const Scroll& s, TermOutput* out) {
+    if (shown->cursorVisible != 0) {
+        termOutputAppendText(out, "\x1b[?25l");
+        shown->cursorVisible = 0;
+    }
+    char buf[48];
+    // The lines a scroll brings in take the current colour: the default.
+    int n = std::snprintf(buf, sizeof buf, "\x1b[0m\x1b[%d;%dr", s.top + 1 + frame->originRow,
+                          s.bottom + 1 + frame->originRow);
+    termOutputAppend(out, buf, static_cast<size_t>(n));
+    shown->attr = -1;
+    int step = s.by > 0 ? s.by : -s.by;
+    // A line feed on the region's last line moves it up, a reverse index
+    // on its first line down: what every terminal does.
+    n = std::snprintf(buf, sizeof buf, "\x1b[%d;1H", (s.by > 0 ? s.bottom : s.top) + 1 + frame->originRow);
+    termOutputAppend(out, buf, static_cast<size_t>(n));
+    for (int i = 0; i < step; i++) termOutputAppendText(out, s.by > 0 ? "\n" : "\x1bM");
+    termOutputAppendText(out, "\x1b[r");
+    shown->cursorRow = -1;
+    shown->cursorColumn = -1;
+    if (s.by > 0) {
+        for (int r = s.top; r <= s.bottom - step; r++) {
+            std::memcpy(shown->cells[r], shown->cells[r + step], sizeof shown->cells[r]);
+            shown->rowKnown[r] = shown->rowKnown[r + step];
+        }
+        for (int r = s.bottom - step + 1; r <= s.bottom; r++) shown->rowKnown[r] = false;
+    } else {
+        for (int r = s.bottom; r >= s.top + step; r--) {
+            std::memcpy(shown->cells[r], shown->cells[r - step], sizeof shown->cells[r]);
+            shown->rowKnown[r] = shown->rowKnown[r - step];
+        }
+        for (int r = s.top; r < s.top + step; r++) shown->rowKnown[r] = false;
+    }
+}
+
+// Moves rows the terminal shows where the frame wants them, when that
+// saves more than it costs.
+void scrollWherePays(TermShown* shown, const TermFrame* frame, int rows, TermOutput* out) {
+    int stay[termMaxRows];
+    int changedRows = 0;
+    for (int r = 0; r < rows; r++) {
+        stay[r] = rowCost(frame->cells + r * termColumns, shown, r);
+        changedRows += stay[r] > 0 ? 1 : 0;
+    }
+    if (changedRows < 3) return;
+    Scroll s = bestScroll(shown, frame, rows, stay);
+    if (s.saved > 0) putScroll(shown, frame, s, out);
+}
+
 }  // namespace
 
 void termOutputAppend(TermOutput* out, const char* bytes, size_t count) {
@@ -188,6 +302,7 @@ void termRenderFrame(TermShown* shown, const TermFrame* frame, const TermLook* l
     }
     int rows = frame->rows < termMaxRows ? frame->rows : termMaxRows;
     bool cursorHidden = false;
+    scrollWherePays(shown, frame, rows, out);
     for (int r = 0; r < rows; r++) {
         const TermCell* want = frame->cells + r * termColumns;
         TermCell* have = shown->cells[r];

@@ -3,6 +3,7 @@
 // desktop that crashed, was killed or failed to start never makes the
 // last program run again. The desktop says so in the launch token
 //   $VESK_PC/launch   "PID run" or "PID stop", written as it ends
+//                     ("PID run direct": the restart may have our terminal)
 // (or VESK_LAUNCH when it became this interpreter by exec). The token is
 // dropped before every program and taken over after it, as the current
 // directory is; it counts only for the program that just ended with 0.
@@ -31,7 +32,7 @@ bool baseNameIs(const char* host, const char* name) {
 
 // "PID run" or "PID stop".
 VcomLaunchToken parseToken(const char* text) {
-    VcomLaunchToken token = {0, launchNone};
+    VcomLaunchToken token = {0, launchNone, false};
     char* end = nullptr;
     long pid = std::strtol(text, &end, 10);
     if (end == text || pid <= 0 || pid > 0x3FFFFFFF) return token;
@@ -40,6 +41,7 @@ VcomLaunchToken parseToken(const char* text) {
     else if (std::strncmp(end, "stop", 4) == 0) token.verb = launchStop;
     else return token;
     token.pid = static_cast<int>(pid);
+    token.direct = token.verb == launchRun && std::strncmp(end, "run direct", 10) == 0;
     return token;
 }
 
@@ -74,11 +76,11 @@ bool isRestartBatch(const char* host) { return baseNameIs(host, "$vesk.bat"); }
 void tokenForget() {
     char path[vcomPathMax];
     if (tokenPath(path, sizeof path)) unlink(path);
-    vcom.token = {0, launchNone};
+    vcom.token = {0, launchNone, false};
 }
 
 void tokenAdopt() {
-    vcom.token = {0, launchNone};
+    vcom.token = {0, launchNone, false};
     char path[vcomPathMax];
     if (!tokenPath(path, sizeof path)) return;
     int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -105,9 +107,12 @@ void tokenFromEnvironment() {
 
 int commandBatchVerdict() {
     VcomLaunchToken token = vcom.token;
-    vcom.token = {0, launchNone};  // a token counts once
+    vcom.token = {0, launchNone, false};  // a token counts once
     const VcomProgramEnd& e = vcom.lastProgram;
     bool endedByItself = e.pid != 0 && !e.signalled && !e.startFailed && e.code == 0 && token.pid == e.pid;
+    // A desktop that did not end by itself restarts on a relay, so that
+    // whatever it says as it fails is on the DOS screen too.
+    vcom.desktopDirect = endedByItself && token.direct;
     if (endedByItself && token.verb == launchRun) {
         vcom.desktopRestarts = 0;
         return batchRun;

@@ -203,8 +203,10 @@ void runBatches() {
         // The desktop's restart starts with Ctrl-C ignored until its
         // console has the terminal: a key typed as it starts ends nothing.
         vcom.childIgnoresInterrupts = isRestartBatch(b->host);
+        vcom.childIsDesktop = vcom.childIgnoresInterrupts;
         runLine(p, lineBatch);
         vcom.childIgnoresInterrupts = false;
+        vcom.childIsDesktop = false;
         if (commandBatch && vcom.lineFailed && vcom.terminateSignal == 0) waitForKey("Press any key to return to Vesk");
         if (signalInterruptTake() && !desktopBatch) {
             // Ctrl-C at the interpreter itself ends the batch jobs.

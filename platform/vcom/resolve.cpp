@@ -40,9 +40,10 @@ int findDosCandidate(const char* dir, const char* name, char* host, size_t hostS
     return isRegularFile(host) ? 0 : -1;
 }
 
-// The same in a host directory of a Linux PATH: the name as typed or in
-// lower case, as Linux files are usually named.
-int findHostCandidate(const char* dir, const char* name, char* host, size_t hostSize) {
+// The same in a host directory of a Linux PATH (opened once for all the
+// names tried there, `dirFd`): the name as typed or in lower case, as
+// Linux files are usually named.
+int findHostCandidate(int dirFd, const char* dir, const char* name, char* host, size_t hostSize) {
     char lower[vcomLineMax];
     size_t n = 0;
     for (; name[n] && n + 1 < sizeof lower; n++)
@@ -50,8 +51,9 @@ int findHostCandidate(const char* dir, const char* name, char* host, size_t host
     lower[n] = 0;
     const char* forms[] = {lower, name};
     for (const char* form : forms) {
-        if (std::snprintf(host, hostSize, "%s/%s", dir, form) >= static_cast<int>(hostSize)) continue;
-        if (isRegularFile(host)) return 0;
+        struct stat st;
+        if (fstatat(dirFd, form, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (std::snprintf(host, hostSize, "%s/%s", dir, form) < static_cast<int>(hostSize)) return 0;
     }
     return -1;
 }
@@ -194,11 +196,18 @@ int resolveCommand(const char* word, VcomResolved* out) {
     bool dosForm = false;
     int count = splitPathVariable(std::getenv("PATH"), storage, sizeof storage, entries, 64, &dosForm);
     for (int e = 0; e < count; e++) {
-        for (int c = 0; c < candidateCount; c++) {
-            bool found = entries[e][0] == '/' ? findHostCandidate(entries[e], candidates[c], host, sizeof host) == 0
-                                              : findDosCandidate(entries[e], candidates[c], host, sizeof host) == 0;
-            if (found && acceptFound(host, dosExtension[c], out)) return 0;
+        bool hostDir = entries[e][0] == '/';
+        // One walk of the directory's path for all the names tried in it.
+        int dirFd = hostDir ? open(entries[e], O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+        if (hostDir && dirFd < 0) continue;
+        bool accepted = false;
+        for (int c = 0; c < candidateCount && !accepted; c++) {
+            bool found = hostDir ? findHostCandidate(dirFd, entries[e], candidates[c], host, sizeof host) == 0
+                                 : findDosCandidate(entries[e], candidates[c], host, sizeof host) == 0;
+            accepted = found && acceptFound(host, dosExtension[c], out);
         }
+        if (dirFd >= 0) close(dirFd);
+        if (accepted) return 0;
     }
     return -1;
 }

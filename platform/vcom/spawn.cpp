@@ -193,8 +193,9 @@ int pipelineRun() {
     }
     VcomProgramEnd end = {0, false, 0, false};
     bool onTerminal = vcom.stdoutTty && !vcom.inChild;
-    int rc = onTerminal ? ptyRun(p, &end) : plainRun(p, &end);
-    if (onTerminal) {
+    bool direct = onTerminal && directRunWanted(p);
+    int rc = direct ? directRun(p, &end) : onTerminal ? ptyRun(p, &end) : plainRun(p, &end);
+    if (onTerminal && !direct) {
         char leftovers[128];
         imageLeftoverResets(leftovers, sizeof leftovers);
         if (leftovers[0] != 0) sayTerminal(leftovers, std::strlen(leftovers));

@@ -66,6 +66,15 @@ void terminalRestore() {
     terminal.raw = false;
 }
 
+void terminalReset() {
+    if (!terminal.known) return;
+    termios now;
+    if (tcgetattr(STDIN_FILENO, &now) == 0 && std::memcmp(&now, &terminal.original, sizeof now) == 0) return;
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &terminal.original) != 0 && errno == EINTR) {
+    }
+    terminal.raw = false;
+}
+
 bool terminalSize(int* rows, int* columns) {
     winsize ws;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;

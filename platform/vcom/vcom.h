@@ -185,6 +185,9 @@ bool writeAll(int fd, const char* bytes, size_t length);
 int terminalRemember();
 void terminalRaw();      // raw, for a child on a pty
 void terminalRestore();  // exactly as remembered (TCSADRAIN)
+// The remembered modes again, whoever changed them (a program that died
+// in raw mode).
+void terminalReset();
 bool terminalSize(int* rows, int* columns);
 // Asks the terminal where its cursor is (once, waiting a few
 // milliseconds; an answer that comes later is dropped from the input by
@@ -263,6 +266,10 @@ int pipelineRun();
 // or -1 when no process or terminal could be made for it.
 int ptyRun(const VcomPipeline* p, VcomProgramEnd* end);
 int plainRun(const VcomPipeline* p, VcomProgramEnd* end);
+// The desktop's restart, a line of $vesk.bat, runs on our own terminal:
+// whether this pipeline is one, and running it (as ptyRun).
+bool directRunWanted(const VcomPipeline* p);
+int directRun(const VcomPipeline* p, VcomProgramEnd* end);
 // In the child: one program is exec'd (redirections, signals; errno to
 // reportFd and exit 127 on failure); several are started joined by pipes
 // and waited for, the child ending as the last one did.
@@ -308,11 +315,13 @@ long findBatchLabel(const char* host, const char* label);
 
 // The desktop's word that it ended to have its command batch run:
 // $VESK_PC/launch (or VESK_LAUNCH when it became this interpreter),
-// "PID run" or "PID stop".
+// "PID run" or "PID stop"; "PID run direct" also says that its restart
+// may run on our own terminal (it keeps the DOS screen itself).
 enum VcomLaunchVerb : uint8_t { launchNone = 0, launchRun = 1, launchStop = 2 };
 struct VcomLaunchToken {
     int pid;
     uint8_t verb;
+    bool direct;
 };
 
 struct VcomState {
@@ -334,6 +343,8 @@ struct VcomState {
     bool lineFailed;             // the current line's program failed or was not found
     bool inChild;                // a pipeline stage of ours: no screen image, no pty
     bool childIgnoresInterrupts; // programs start with Ctrl-C ignored (the desktop's restart)
+    bool childIsDesktop;         // the program is the desktop's restart
+    bool desktopDirect;          // the desktop said its restart may run on our own terminal
     char desktopHome[vcomPathMax];  // where the desktop's $zq.bat was (host path)
     bool cursorKnown;            // the image's cursor is in step with the terminal
 };

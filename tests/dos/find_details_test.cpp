@@ -3,6 +3,7 @@
 // anyone else.
 #include "tests/dos/dos_test_support.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -31,6 +32,24 @@ Shown shown(const char* spec, const char* name) {
     for (int rc = dosFindFirst(spec, 0x37, &dta); rc == dosOk; rc = dosFindNext(&dta))
         if (std::string(dta.name) == name) result = {dta.size, dta.date, dta.time, dta.attr, true};
     return result;
+}
+
+// The directory watches this process holds, as the kernel lists them.
+int watchesHeld() {
+    int count = 0;
+    DIR* fds = opendir("/proc/self/fd");
+    if (fds == nullptr) return -1;
+    while (dirent* e = readdir(fds)) {
+        char link[64] = "";
+        std::string path = std::string("/proc/self/fd/") + e->d_name;
+        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+        if (n <= 0 || std::string(link, static_cast<size_t>(n)) != "anon_inode:inotify") continue;
+        std::ifstream info(std::string("/proc/self/fdinfo/") + e->d_name);
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("inotify wd:", 0) == 0) count++;
+    }
+    closedir(fds);
+    return count;
 }
 
 }  // namespace
@@ -129,6 +148,11 @@ TEST_F(DosFindDetails, ADirectoryMadeAgainShowsItsNewFiles) {
 TEST_F(DosFindDetails, ChangesLostToAFullEventQueueAreReadAgain) {
     makeHostDir(c + "/busy");
     makeHostDir(c + "/quiet");
+    // Large enough to be watched.
+    for (int i = 0; i < 400; i++) {
+        writeHostFile(c + "/busy/file" + std::to_string(1000 + i) + ".txt", "b");
+        writeHostFile(c + "/quiet/file" + std::to_string(1000 + i) + ".txt", "q");
+    }
     for (int pass = 0; pass < 2; pass++) {
         shown("C:\\BUSY\\*.*", "NONE");
         shown("C:\\QUIET\\*.*", "NEW");
@@ -244,4 +268,59 @@ TEST_F(DosFindDetails, ALargeDirectoryReadSideBySideShowsEveryFileAsItIs) {
         }
         EXPECT_EQ(seen, count) << "pass " << pass;
     }
+}
+
+// Only a directory larger than a disk block gets a watch; a program about
+// to end lets its watches go, and its listings still show every change.
+TEST_F(DosFindDetails, OnlyLargeDirectoriesAreWatchedAndWatchingCanEnd) {
+    makeHostDir(c + "/small");
+    makeHostDir(c + "/large");
+    writeHostFile(c + "/small/a.txt", "a");
+    for (int i = 0; i < 600; i++) writeHostFile(c + "/large/file" + std::to_string(1000 + i) + ".txt", "x");
+    int before = watchesHeld();
+    ASSERT_GE(before, 0);
+    for (int pass = 0; pass < 2; pass++) shown("C:\\SMALL\\*.*", "A.TXT");
+    EXPECT_EQ(watchesHeld(), before) << "a small directory is read again instead";
+    for (int pass = 0; pass < 2; pass++) shown("C:\\LARGE\\*.*", "FILE1000.TXT");
+    EXPECT_EQ(watchesHeld(), before + 1);
+
+    dosEndWatching();
+    for (int wait = 0; wait < 200 && watchesHeld() > 0; wait++) usleep(5000);
+    EXPECT_EQ(watchesHeld(), 0) << "the watches went";
+    writeHostFile(c + "/large/file1000.txt", "longer");
+    writeHostFile(c + "/small/a.txt", "abc");
+    EXPECT_EQ(shown("C:\\LARGE\\*.*", "FILE1000.TXT").size, 6u);
+    EXPECT_EQ(shown("C:\\SMALL\\*.*", "A.TXT").size, 3u);
+    writeHostFile(c + "/large/new.txt", "n");
+    EXPECT_TRUE(shown("C:\\LARGE\\*.*", "NEW.TXT").found);
+    EXPECT_EQ(watchesHeld(), 0) << "none is made while the program ends";
+
+    dosResumeWatching();
+    writeHostFile(c + "/large/newer.txt", "n");
+    EXPECT_TRUE(shown("C:\\LARGE\\*.*", "NEWER.TXT").found);
+    EXPECT_EQ(watchesHeld(), 1) << "the end was called off";
+}
+
+// The threads that read a large directory's details side by side end once
+// they have nothing to do, so a process that starts programs later does
+// not carry them (every start is slower with idle threads).
+TEST_F(DosFindDetails, TheHelpersEndWhenThereIsNothingToRead) {
+    auto threads = [] {
+        int count = 0;
+        if (DIR* tasks = opendir("/proc/self/task")) {
+            while (dirent* e = readdir(tasks)) count += e->d_name[0] != '.' ? 1 : 0;
+            closedir(tasks);
+        }
+        return count;
+    };
+    if (sysconf(_SC_NPROCESSORS_ONLN) < 2) GTEST_SKIP() << "one processor: everything is read on this thread";
+    makeHostDir(c + "/many");
+    for (int i = 0; i < 1200; i++) writeHostFile(c + "/many/f" + std::to_string(10000 + i) + ".txt", "x");
+    for (int wait = 0; wait < 200 && threads() > 1; wait++) usleep(5000);  // an earlier test's helpers
+    int before = threads();
+    EXPECT_TRUE(shown("C:\\MANY\\*.*", "F10000.TXT").found);
+    EXPECT_GT(threads(), before) << "helpers read side by side";
+    for (int wait = 0; wait < 200 && threads() > before; wait++) usleep(5000);
+    EXPECT_EQ(threads(), before) << "idle helpers ended";
+    EXPECT_EQ(shown("C:\\MANY\\*.*", "F11199.TXT").size, 1u) << "and come back when needed";
 }

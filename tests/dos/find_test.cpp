@@ -282,3 +282,49 @@ TEST_F(DosFind, OwnChangesShowAtOnce) {
     EXPECT_EQ(findNames("*.*", dosAttrDirectory), "SHORT.TXT");
     EXPECT_EQ(hostNames(c), std::vector<std::string>({"short.txt"}));
 }
+
+// A names-only search walks the same entries in the same order; files and
+// directories carry what their names and types tell, a link to a
+// directory is looked at (a directory to the walk), and find next goes on
+// in the same way.
+TEST_F(DosFind, ANamesOnlySearchShowsWhatTheEntriesTell) {
+    makeHostDir(c + "/sub");
+    makeHostDir(c + "/.hidden");
+    writeHostFile(c + "/big.txt", std::string(700, 'x'));
+    writeHostFile(c + "/.dot", "d");
+    ASSERT_EQ(symlink("sub", (c + "/link").c_str()), 0);
+    chmod((c + "/big.txt").c_str(), 0444);
+    struct Shown {
+        std::string name;
+        uint8_t attr;
+        uint32_t size;
+    };
+    auto walk = [](bool namesOnly) {
+        std::vector<Shown> shown;
+        DosFindData dta;
+        int rc = namesOnly ? dosFindFirstNames("C:\\*.*", 0x37, &dta) : dosFindFirst("C:\\*.*", 0x37, &dta);
+        for (; rc == dosOk; rc = dosFindNext(&dta)) {
+            uint32_t size = dta.size;
+            shown.push_back({dta.name, dta.attr, size});
+        }
+        return shown;
+    };
+    std::vector<Shown> full = walk(false);
+    std::vector<Shown> names = walk(true);
+    ASSERT_EQ(names.size(), full.size());
+    for (size_t i = 0; i < full.size(); i++) {
+        EXPECT_EQ(names[i].name, full[i].name);
+        EXPECT_EQ(names[i].attr & dosAttrDirectory, full[i].attr & dosAttrDirectory) << full[i].name;
+    }
+    auto find = [&](const std::string& name) {
+        for (const Shown& s : names)
+            if (s.name == name) return s;
+        return Shown{"", 0, 0};
+    };
+    EXPECT_EQ(find("BIG.TXT").attr, dosAttrArchive) << "what the name tells: no file is read";
+    EXPECT_EQ(find("BIG.TXT").size, 0u);
+    EXPECT_EQ(find("DOT~1").attr, dosAttrHidden | dosAttrArchive);
+    EXPECT_EQ(find("HIDDEN~1").attr, dosAttrHidden | dosAttrDirectory);
+    EXPECT_EQ(find("SUB").attr, dosAttrDirectory);
+    EXPECT_EQ(find("LINK").attr & dosAttrDirectory, dosAttrDirectory) << "a link is looked at";
+}

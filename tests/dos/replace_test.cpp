@@ -22,10 +22,11 @@ protected:
         int commit = -1;
     };
     // Begins, writes the content in two pieces and commits.
-    static Outcome replace(const char* path, const std::string& content) {
+    static Outcome replace(const char* path, const std::string& content, bool quick = false) {
         Outcome o;
         int handle = -1;
-        o.begin = dosReplaceBegin(path, static_cast<uint32_t>(content.size()), &handle);
+        uint32_t size = static_cast<uint32_t>(content.size());
+        o.begin = quick ? dosReplaceBeginQuick(path, size, &handle) : dosReplaceBegin(path, size, &handle);
         if (o.begin != dosOk) return o;
         o.inPlace = dosReplaceIsInPlace(handle);
         size_t half = content.size() / 2;
@@ -76,6 +77,42 @@ TEST_F(DosReplace, ANewContentTakesThePlaceKeepingModeAndAttributes) {
     EXPECT_EQ(xattr(file, "user.DOSATTRIB"), "0x22") << "hidden kept, archive set as by any write";
     EXPECT_EQ(leftovers(c), "");
     EXPECT_EQ(dosContents("C:\\NOTES.TXT"), "new") << "the DOS side sees the new file";
+}
+
+// The quick form (the launch's batch files) swaps the fresh file with the
+// old one and deletes the old: the same outcome, for an existing file, a
+// new one and one named through a link, with nothing left behind.
+TEST_F(DosReplace, TheQuickFormEndsAsTheOrdinaryOne) {
+    makeHostDir(c + "/real");
+    writeHostFile(c + "/old.bat", "old content, longer than the new one");
+    chmod((c + "/old.bat").c_str(), 0640);
+    ASSERT_EQ(setxattr((c + "/old.bat").c_str(), "user.comment", "kept", 4, 0), 0) << "extended attributes needed";
+    writeHostFile(c + "/real/target.bat", "old");
+    ASSERT_EQ(symlink("real/target.bat", (c + "/link.bat").c_str()), 0);
+    struct Case {
+        const char* dosPath;
+        const char* host;
+        mode_t mode;
+    } cases[] = {{"C:\\OLD.BAT", "old.bat", 0640},
+                 {"C:\\NEW.BAT", "new.bat", 0644},
+                 {"C:\\LINK.BAT", "real/target.bat", 0644}};
+    mode_t mask = umask(022);
+    for (const Case& k : cases) {
+        Outcome o = replace(k.dosPath, std::string("quick ") + k.host, true);
+        EXPECT_EQ(o.begin, dosOk) << k.dosPath;
+        EXPECT_FALSE(o.inPlace) << k.dosPath;
+        EXPECT_EQ(o.commit, dosOk) << k.dosPath;
+        EXPECT_EQ(readHostFile(c + "/" + k.host), std::string("quick ") + k.host);
+        EXPECT_EQ(modeOf(c + "/" + k.host), k.mode) << k.dosPath;
+        EXPECT_EQ(dosContents(k.dosPath), std::string("quick ") + k.host) << "the DOS side sees the new file";
+    }
+    umask(mask);
+    EXPECT_EQ(xattr(c + "/old.bat", "user.comment"), "kept");
+    struct stat st;
+    ASSERT_EQ(lstat((c + "/link.bat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is still a link";
+    EXPECT_EQ(leftovers(c), "");
+    EXPECT_EQ(leftovers(c + "/real"), "");
 }
 
 TEST_F(DosReplace, ASymbolicLinkKeepsNamingItsTarget) {

@@ -86,6 +86,85 @@ TEST(TermOutput, RandomFramesAndEditsShowExactly) {
     }
 }
 
+// Rows that moved up or down (the viewport scrolled, text moving on) are
+// moved by the terminal itself: the frame shows exactly, for a fraction
+// of the bytes, in a screen drawn at an origin too.
+TEST(TermOutput, MovedRowsAreScrolledByTheTerminal) {
+    struct Case {
+        const char* name;
+        int by;  // > 0: the content moves up
+        int top, bottom;
+        int originRow;
+    } cases[] = {{"up one", 1, 1, 23, 0},      {"down one", -1, 1, 23, 0}, {"up five", 5, 1, 23, 0},
+                 {"down three", -3, 2, 20, 0}, {"up, centred", 2, 1, 23, 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Receiver r(25 + 2 * k.originRow);
+        Writer w;
+        auto cellAt = [](int row, int col) {
+            return TermCell{static_cast<uint8_t>('A' + (row * 7 + col) % 50), static_cast<uint8_t>(0x10 + row % 7)};
+        };
+        std::vector<TermCell> cells(25 * 80);
+        for (int row = 0; row < 25; row++)
+            for (int col = 0; col < 80; col++) cells[row * 80 + col] = cellAt(row, col);
+        auto render = [&](const std::vector<TermCell>& frame) {
+            TermFrame f{frame.data(), 25, 0, 0, false, 0, k.originRow, 0};
+            TermOutput out{w.buffer.data(), 0, w.buffer.size()};
+            termRenderFrame(&w.shown, &f, &w.look, w.generation, &out);
+            return std::string(out.data, out.length);
+        };
+        r.feed(render(cells));
+        // Rows top..bottom take the content `by` rows away; the rows the
+        // move leaves get new text.
+        std::vector<TermCell> moved = cells;
+        for (int row = k.top; row <= k.bottom; row++) {
+            int from = row + k.by;
+            for (int col = 0; col < 80; col++)
+                moved[row * 80 + col] = from >= k.top && from <= k.bottom ? cells[from * 80 + col]
+                                                                          : TermCell{'z', 0x4E};
+        }
+        std::string bytes = render(moved);
+        r.feed(bytes);
+        for (int row = 0; row < 25; row++)
+            for (int col = 0; col < 80; col++) {
+                const TermCell& want = moved[row * 80 + col];
+                VTermScreenCell got = r.cell(row + k.originRow, col);
+                ASSERT_EQ(got.chars[0], cp437ToUnicode[want.ch]) << "row " << row << " col " << col;
+                ASSERT_EQ(got.bg.indexed.idx, pcToAnsi(want.attr >> 4)) << "row " << row << " col " << col;
+            }
+        for (int row = 0; row < k.originRow; row++) {
+            VTermScreenCell got = r.cell(row, 0);
+            EXPECT_TRUE(got.chars[0] == 0 || got.chars[0] == ' ') << "the margin above stays blank";
+        }
+        int step = k.by > 0 ? k.by : -k.by;
+        // The new rows whole, little more.
+        EXPECT_LE(bytes.size(), static_cast<size_t>(step) * 110 + 60) << bytes.size();
+    }
+}
+
+TEST(TermOutput, RandomMovesAndEditsShowExactly) {
+    Receiver r(25);
+    Writer w;
+    std::vector<TermCell> cells(25 * 80, TermCell{' ', 0x07});
+    uint32_t seed = 11;
+    auto next = [&seed] { return seed = seed * 1664525 + 1013904223, seed >> 8; };
+    for (int i = 0; i < 2000; i++) cells[next() % cells.size()] = TermCell{static_cast<uint8_t>(next()), static_cast<uint8_t>(next())};
+    for (int round = 0; round < 200; round++) {
+        int top = static_cast<int>(next() % 20), bottom = top + 2 + static_cast<int>(next() % (23 - top));
+        int by = static_cast<int>(next() % 9) - 4;
+        std::vector<TermCell> before = cells;
+        for (int row = top; row <= bottom; row++) {
+            int from = row + by;
+            if (from < top || from > bottom) continue;
+            std::memcpy(&cells[row * 80], &before[from * 80], 80 * sizeof(TermCell));
+        }
+        for (int i = static_cast<int>(next() % 60); i > 0; i--)
+            cells[next() % cells.size()] = TermCell{static_cast<uint8_t>(next()), static_cast<uint8_t>(next())};
+        r.feed(w.render(cells, 25));
+        ASSERT_NO_FATAL_FAILURE(expectShows(r, cells, 25)) << "round " << round;
+    }
+}
+
 TEST(TermOutput, UnchangedFrameWritesNothing) {
     Writer w;
     std::vector<TermCell> cells(25 * 80, TermCell{0xB1, 0x13});

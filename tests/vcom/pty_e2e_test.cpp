@@ -144,3 +144,52 @@ echo "$$ run" > "$VESK_PC/launch"
 }
 
 }  // namespace
+
+// A desktop that says so as it ends ("run direct") has its restart run on
+// the interpreter's own terminal, with no relay in between; one that
+// dies there leaves no mode of its own behind, and its restart goes back
+// to a relay. The DOS screen image stays what the terminal shows.
+TEST(VcomPty, ARestartTheDesktopAllowsRunsOnTheTerminalItself) {
+    VcomTree tree;
+    tree.write("home/vesk/vesk.exe", R"SH(#!/bin/sh
+cd "$(dirname "$0")"
+n=$(cat count 2>/dev/null || echo 0); n=$((n+1)); echo $n > count
+if [ "$(readlink /proc/$PPID/fd/0)" = "$(readlink /proc/self/fd/0)" ]; then where=shared; else where=own; fi
+echo "$n $where" >> ../log.txt
+printf 'C:\\VESK\n' > "$VESK_PC/curdir"
+if [ "$1" != "-" ]; then
+  printf '@echo off\r\ncls\r\ncall echo program one\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' > '$zq.bat'
+  printf '@echo off\r\nvesk -\r\n$zq.bat\r\n' > '$vesk.bat'
+  printf '$\000z\000q\000\r\000' > "$VESK_PC/keybuf"
+  echo "$$ run direct" > "$VESK_PC/launch"
+elif [ $n -eq 2 ]; then
+  printf '\033[?1049h\033[?1003h\033[?25lthe desktop on the alternate screen'
+  printf '@echo off\r\ncall echo program two\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' > '$zq.bat'
+  printf '\033[?25h\033[?1003l\033[?1049l'
+  echo "$$ run direct" > "$VESK_PC/launch"
+elif [ $n -eq 3 ]; then
+  stty raw -echo
+  printf '\033[?1049h\033[?1003h\033[?25lthe desktop about to die'
+  kill -KILL $$
+else
+  printf '@echo off\r\nC:\r\ncd \\\r\n' > '$zq.bat'
+  echo "$$ run" > "$VESK_PC/launch"
+fi
+)SH",
+               true);
+    tree.write("home/zq.bat", dosLines("@echo off\nC:\\VESK\\VESK.EXE\n"));
+    Session s;
+    ASSERT_EQ(s.start(launchIn(tree, {"zq.bat"})), 0) << s.error();
+    ASSERT_TRUE(ok(s.wait_text("Press any key to start Vesk again", 10000)));
+    EXPECT_FALSE(s.screen().alt_screen()) << s.screen().dump();
+    EXPECT_TRUE(s.screen().cursor().visible);
+    EXPECT_TRUE(s.screen().contains("Vesk was ended by signal 9"));
+    s.type("x");
+    vesk::pty::ExitStatus status = s.wait_exit(10000);
+    EXPECT_EQ(status.code, 0) << vesk::pty::describe(status) << s.screen().dump();
+    EXPECT_EQ(tree.read("home/log.txt"), "1 own\n2 shared\n3 shared\n4 own\n");
+    EXPECT_EQ(trimmed(s.screen().row_text(0)), "program one");
+    EXPECT_EQ(trimmed(s.screen().row_text(1)), "program two");
+    EXPECT_FALSE(s.screen().contains("the desktop"));
+    ASSERT_NO_FATAL_FAILURE(expectImageMatchesScreen(tree, s));
+}
