@@ -197,4 +197,28 @@ TEST_F(DebianPackage, BuildsInstallsRunsAndGoesAgain) {
     EXPECT_TRUE(exists(desktopHome + "/vesk.cfg"));
 }
 
+// The package names its maintainer the same everywhere and says whose it
+// is and on what terms; this needs cpack and dpkg-deb only, not root.
+TEST(DebianPackageTerms, NamesItsMaintainerAndCopyrightHolder) {
+    if (!onPath("dpkg-deb") || !onPath("cpack")) GTEST_SKIP() << "no dpkg-deb or cpack here";
+    char dir[] = "/tmp/vesk-package-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string root = dir;
+    Ran packed = run({"cpack", "-G", "DEB", "--config", CPACK_CONFIG, "-B", root});
+    ASSERT_EQ(packed.code, 0) << packed.output;
+    std::string deb = root + "/vesk_1.0_amd64.deb";
+    const std::string maintainer = "Vesk developers <vesk@example.org>";
+    EXPECT_EQ(run({"dpkg-deb", "-f", deb, "Maintainer"}).output, maintainer + "\n");
+
+    std::string unpacked = root + "/files";
+    ASSERT_EQ(run({"dpkg-deb", "-x", deb, unpacked}).code, 0);
+    std::string copyright = readFile(unpacked + "/usr/share/doc/vesk/copyright");
+    EXPECT_NE(copyright.find("Copyright: 2026 the Vesk developers\n"), std::string::npos) << copyright;
+    EXPECT_NE(copyright.find("Vesk Desktop is \u00a9 2026 the Vesk developers. All rights reserved"), std::string::npos)
+        << copyright;
+    Ran changelog = run({"zcat", unpacked + "/usr/share/doc/vesk/changelog.gz"});
+    EXPECT_NE(changelog.output.find("\n -- " + maintainer + "  "), std::string::npos) << changelog.output;
+    nftw(root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 }  // namespace
