@@ -20,10 +20,15 @@ static void Associate(HWND dialog)
         FocusField(dialog, extension[0] ? ID_ASSOCIATE_PROGRAM : ID_ASSOCIATE_EXTENSION);
         return;
     }
-    char key[4], value[140];
+    char key[4], value[ProfileValueSize];
     // An extension no file name could have would garble the profile.
-    if (!AssociationKey(extension, key, sizeof key) || !AssociationValue(program, key, value, sizeof value)) {
+    if (!AssociationKey(extension, key, sizeof key)) {
         FocusField(dialog, ID_ASSOCIATE_EXTENSION);
+        return;
+    }
+    // A value longer than the openers read would open by a cut command.
+    if (!AssociationValue(program, key, value, sizeof value)) {
+        FocusField(dialog, ID_ASSOCIATE_PROGRAM);
         return;
     }
     ProfileWrite("Extensions", key, value);

@@ -110,6 +110,12 @@ static int Editor(const char* program, const char* path, int hasName)
     return 1;
 }
 
+// Whether a profile value took all the room it was read into.
+static int Filled(const char* value, size_t size)
+{
+    return strlen(value) + 1 >= size;
+}
+
 int OpenItem(const char* path, const char* arguments, int mode)
 {
     char full[OpenPathLimit + 6];
@@ -144,9 +150,13 @@ int OpenItem(const char* path, const char* arguments, int mode)
     char word[OpenPathLimit + 8];
     if (!QuotedWord(full, word, sizeof word))
         return 0;
-    char value[130];
+    char value[ProfileValueSize];
     char command[CommandLineLimit + 1];
     if (extension[0] == '.' && extension[1] && ProfileLookup("Extensions", extension + 1, value, sizeof value)) {
+        // Without its caret in the room, the command may have been cut,
+        // and a cut program name could name another program.
+        if (Filled(value, sizeof value) && strchr(value, '^') == nullptr)
+            return RunFailed;
         char program[sizeof value];
         AssociationCommand(value, program, sizeof program);
         if (IsBatchProgram(program) && !SafeForBatch(full))
@@ -157,6 +167,8 @@ int OpenItem(const char* path, const char* arguments, int mode)
             return outcome;
     }
     if (ProfileLookup("programs", full, value, sizeof value)) {
+        if (Filled(value, sizeof value))
+            return RunFailed;
         int outcome = RunCommandLine(value, arguments);
         if (outcome == RunStarted || outcome == RunFailed)
             return outcome;

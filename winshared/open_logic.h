@@ -11,6 +11,10 @@ enum RunOutcome { RunStarted = 1, RunNotFound = 2, RunFailed = 4 };
 // The longest path OpenItem takes, and the longest command line it runs.
 constexpr int OpenPathLimit = 109;
 constexpr int CommandLineLimit = 336;
+// The room for a profile value the openers read, its terminator included.
+// A value that fills it may have been cut; an association longer than it
+// would never read back whole, so none is written.
+constexpr int ProfileValueSize = 130;
 
 // The outcome of a start from the platform's result code.
 int RunOutcomeOf(unsigned code);

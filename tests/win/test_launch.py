@@ -145,8 +145,10 @@ class AssociateTest(LaunchCase):
     def test_both_fields_are_needed(self):
         self.main.command(ASSOCIATE)
         dialog = Window(session, "Associate").wait()
+        # The last: an entry longer than the openers read back would open
+        # by a cut command.
         for extension, program, focus in (("", "", 203), ("rec", "", 204), ("", "x.exe", 203),
-                                          ("a=b", "x.exe", 203)):
+                                          ("a=b", "x.exe", 203), ("rec", "c:\\" + "p" * 123, 204)):
             dialog.settext(203, extension)
             dialog.settext(204, program)
             dialog.press(200)

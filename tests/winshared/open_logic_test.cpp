@@ -112,6 +112,28 @@ TEST_F(OpenItemTest, TooLongIsNeverCut)
     FakeInstalled.insert("PROG.EXE");
     EXPECT_EQ(RunFailed, RunCommandLine("prog.exe", arguments.c_str()));
     EXPECT_TRUE(FakeStarted.empty());
+    // A profile value that fills its room may have been cut: it runs nothing.
+    // Here the cut leaves "c:\ppp...p", a program of its own.
+    std::string cutProgram = "c:\\" + std::string(ProfileValueSize - 4, 'p');
+    for (const char* entry : {"Extensions|TXT", "programs|C:\\DOCS\\A.TXT"}) {
+        FakeProgramsReset();
+        FakeInstalled.insert("C:\\" + std::string(ProfileValueSize - 4, 'P'));
+        FakeProfile[entry] = cutProgram + ".exe ^.txt";
+        EXPECT_EQ(RunFailed, OpenItem("c:\\docs\\a.txt", "", OpenRun)) << entry;
+        EXPECT_TRUE(FakeStarted.empty()) << entry;
+    }
+    // One whose caret is in the room lost only what the command ignores.
+    FakeProgramsReset();
+    FakeInstalled.insert("C:\\VIEW.EXE");
+    FakeProfile["Extensions|TXT"] = "c:\\view.exe ^.txt" + std::string(ProfileValueSize, ' ');
+    EXPECT_EQ(RunStarted, OpenItem("c:\\docs\\a.txt", "", OpenRun));
+    // The Associate dialog never writes a value longer than that room.
+    char value[ProfileValueSize];
+    EXPECT_EQ(0, AssociationValue(std::string(ProfileValueSize - 10, 'p').c_str(), "txt", value, sizeof value));
+    EXPECT_EQ(1, AssociationValue(std::string(ProfileValueSize - 11, 'p').c_str(), "txt", value, sizeof value));
+
+    FakeProgramsReset();
+    FakeInstalled.insert("PROG.EXE");
     std::string fits(CommandLineLimit - 9, 'x');
     EXPECT_EQ(RunStarted, RunCommandLine("prog.exe", fits.c_str()));
     ASSERT_EQ(1u, FakeStarted.size());
