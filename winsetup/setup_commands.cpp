@@ -13,6 +13,17 @@ int FormatInto(char* out, size_t outSize, const char* format, Args... args) {
     return n >= 0 && static_cast<size_t>(n) < outSize ? 1 : 0;
 }
 
+// A parameter of a Program Manager command: as it is, or within double
+// quotes when it holds a comma, a parenthesis or a bracket, which would end
+// the parameter or the command; so no text of the description or of the
+// directory can make a command of its own. 0 when it holds a double quote,
+// which no parameter can carry, or does not fit.
+int CommandParameter(const char* text, char* out, size_t outSize) {
+    if (std::strchr(text, '"') != nullptr) return 0;
+    if (std::strpbrk(text, ",()[]") == nullptr) return FormatInto(out, outSize, "%s", text);
+    return FormatInto(out, outSize, "\"%s\"", text);
+}
+
 // The icon of an item: its own icon file, or the program file itself.
 const char* IconFileOf(const SetupItem& item) { return item.iconFile[0] != 0 ? item.iconFile : item.programFile; }
 
@@ -45,8 +56,10 @@ int CheckItemsPlaced(const SetupDescription* description, SetupProblem* problem)
 int FormatCreateGroup(const SetupDescription* description, char* out, size_t outSize) {
     const SetupApps& apps = description->apps;
     bool withFile = apps.groupFile[0] != 0;
-    return FormatInto(out, outSize, "[CreateGroup(%s%s%s)]", apps.groupName, withFile ? "," : "",
-                      withFile ? apps.groupFile : "");
+    char name[sizeof apps.groupName + 2], file[sizeof apps.groupFile + 2];
+    if (!CommandParameter(apps.groupName, name, sizeof name) || !CommandParameter(apps.groupFile, file, sizeof file))
+        return 0;
+    return FormatInto(out, outSize, "[CreateGroup(%s%s%s)]", name, withFile ? "," : "", withFile ? file : "");
 }
 
 int FormatAddItem(const SetupDescription* description, int index, const char* programDirectory, char* out,
@@ -62,6 +75,12 @@ int FormatAddItem(const SetupDescription* description, int index, const char* pr
     if (!FormatInto(commandLine, sizeof commandLine, "%s%s\\%s", programDirectory, programDir, item.programFile) ||
         !FormatInto(iconPath, sizeof iconPath, "%s%s\\%s", programDirectory, iconDir, iconFile))
         return 0;
-    return FormatInto(out, outSize, "[AddItem(%s,%s,%s,%d)]", commandLine, item.description, iconPath,
+    char quotedCommand[sizeof commandLine + 2], quotedDescription[sizeof item.description + 2],
+        quotedIcon[sizeof iconPath + 2];
+    if (!CommandParameter(commandLine, quotedCommand, sizeof quotedCommand) ||
+        !CommandParameter(item.description, quotedDescription, sizeof quotedDescription) ||
+        !CommandParameter(iconPath, quotedIcon, sizeof quotedIcon))
+        return 0;
+    return FormatInto(out, outSize, "[AddItem(%s,%s,%s,%d)]", quotedCommand, quotedDescription, quotedIcon,
                       static_cast<int>(item.iconIndex));
 }

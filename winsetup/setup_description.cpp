@@ -61,6 +61,10 @@ int ReadNumber(Piece piece, bool required, uint32_t limit, uint32_t* value) {
     return 1;
 }
 
+// Whether a piece holds a double quote: no Program Manager command can
+// carry one, so a value that goes into a command may not.
+bool HoldsQuote(Piece piece) { return std::memchr(piece.start, '"', piece.length) != nullptr; }
+
 struct Reader {
     SetupDescription* out;
     SetupProblem* problem;
@@ -97,6 +101,7 @@ int ReadAppsLine(Reader* r, Piece line) {
         int count = Split(value, ',', parts, 2);
         if (count > 2) return Refuse(r, refusedMalformedLine);
         if (count < 2 || parts[1].length == 0) return Refuse(r, refusedNoGroup);
+        if (HoldsQuote(value)) return Refuse(r, refusedMalformedLine);
         if (!CopyField(parts[0], apps.groupFile, sizeof apps.groupFile) ||
             !CopyField(parts[1], apps.groupName, sizeof apps.groupName))
             return Refuse(r, refusedTooLong);
@@ -111,7 +116,7 @@ int ReadDirsLine(Reader* r, Piece line) {
     Piece key = Trimmed(line.start, static_cast<size_t>(equals - line.start));
     Piece path = Trimmed(equals + 1, static_cast<size_t>(line.start + line.length - equals - 1));
     uint32_t number = 0;
-    if (!ReadNumber(key, true, 0xFFFF, &number)) return Refuse(r, refusedMalformedLine);
+    if (!ReadNumber(key, true, 0xFFFF, &number) || HoldsQuote(path)) return Refuse(r, refusedMalformedLine);
     if (r->out->directoryCount == maxSetupDirectories) return Refuse(r, refusedTooMany);
     SetupDirectory& d = r->out->directories[r->out->directoryCount];
     if (!CopyField(path, d.path, sizeof d.path)) return Refuse(r, refusedTooLong);
@@ -142,7 +147,7 @@ int ReadFilesLine(Reader* r, Piece line) {
 int ReadPmInfoLine(Reader* r, Piece line) {
     Piece parts[4];
     int count = Split(line, ',', parts, 4);
-    if (count < 2 || count > 4 || parts[0].length == 0) return Refuse(r, refusedMalformedLine);
+    if (count < 2 || count > 4 || parts[0].length == 0 || HoldsQuote(line)) return Refuse(r, refusedMalformedLine);
     uint32_t index = 0;
     if (count == 4 && parts[3].length > 0 && !ReadNumber(parts[3], true, 0xFFFF, &index))
         return Refuse(r, refusedMalformedLine);

@@ -92,7 +92,9 @@ const char* DirectoryOfFile(const SetupDescription* description, const char* fil
 int CheckItemsPlaced(const SetupDescription* description, SetupProblem* problem);
 
 // "[CreateGroup(name)]" or "[CreateGroup(name,file)]". 1, or 0 when it
-// does not fit.
+// does not fit. In these commands a parameter holding a comma, parenthesis
+// or bracket goes within double quotes, so that it cannot end the command;
+// one holding a double quote makes no command (descriptions refuse those).
 int FormatCreateGroup(const SetupDescription* description, char* out, size_t outSize);
 
 // "[AddItem(command line,description,icon path,icon index)]" for item

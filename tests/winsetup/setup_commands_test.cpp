@@ -74,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Apps]\r\nDefPMGroup=,Vesk\r\n[Dirs]\r\n1=ONE\r\n2=TWO\r\n[Files]\r\nA,a.exe,2,1,y\r\n"
                     "B,A.EXE,1,1,y\r\n[PM Info]\r\na.exe,A\r\n",
                     {"[CreateGroup(Vesk)]", "[AddItem(C:\\VESK\\TWO\\a.exe,A,C:\\VESK\\TWO\\a.exe,0)]"}},
+        // Text that would end a parameter or the command goes quoted, so
+        // it never makes a command of its own.
+        CommandCase{"characters that end a parameter or a command",
+                    std::string("[Apps]\r\nDefPMGroup=g(1).grp,Tools [old]\r\n") + files +
+                        "[PM Info]\r\nwvesk.exe,A)][CreateGroup(Evil)][(\r\nwseekr.exe,Finder (files)\r\n",
+                    {"[CreateGroup(\"Tools [old]\",\"g(1).grp\")]",
+                     "[AddItem(C:\\VESK\\.\\wvesk.exe,\"A)][CreateGroup(Evil)][(\",C:\\VESK\\.\\wvesk.exe,0)]",
+                     "[AddItem(C:\\VESK\\.\\wseekr.exe,\"Finder (files)\",C:\\VESK\\.\\wseekr.exe,0)]"}},
         CommandCase{"no items: the group alone", "[Apps]\r\nDefPMGroup=g.grp,Group\r\n", {"[CreateGroup(Group,g.grp)]"}}));
 
 struct PlacementCase {
@@ -109,6 +117,14 @@ TEST(SetupCommands, AFileWhoseNumberHasNoDirectoryIsNotPlaced) {
     SetupProblem problem;
     EXPECT_EQ(CheckItemsPlaced(&d, &problem), 0);
     EXPECT_EQ(problem.line, 8);
+}
+
+TEST(SetupCommands, TheProgramsOwnDirectoryGoesQuotedWhenItEndsAParameter) {
+    SetupDescription d = Read("[Apps]\r\nDefPMGroup=,Vesk\r\n[Dirs]\r\n1=.\r\n[Files]\r\nA,a.exe,1,1,y\r\n"
+                              "[PM Info]\r\na.exe,A\r\n");
+    char command[600];
+    ASSERT_EQ(FormatAddItem(&d, 0, "C:\\VESK(1)\\", command, sizeof command), 1);
+    EXPECT_STREQ(command, "[AddItem(\"C:\\VESK(1)\\.\\a.exe\",A,\"C:\\VESK(1)\\.\\a.exe\",0)]");
 }
 
 TEST(SetupCommands, ACommandThatDoesNotFitIsNotMade) {

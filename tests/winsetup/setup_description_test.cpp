@@ -181,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DefPMGroup without a name", {"[Apps]", "DefPMGroup=vesk.grp, "}, refusedNoGroup, 4},
         RefusalCase{"DefPMGroup with two commas", {"[Apps]", "DefPMGroup=a,b,c"}, refusedMalformedLine, 4},
         RefusalCase{"a group file of 14 characters", {"[Apps]", "DefPMGroup=abcdefghij.grp,V"}, refusedTooLong, 4},
+        RefusalCase{"a group name with a double quote", {"[Apps]", "DefPMGroup=v.grp,Vesk \"1\""}, refusedMalformedLine, 4},
+        RefusalCase{"a [Dirs] path with a double quote", {"[Dirs]", "1=a\"b"}, refusedMalformedLine, 4},
+        RefusalCase{"a description with a double quote", {"[PM Info]", "a.exe,The \"A\""}, refusedMalformedLine, 4},
         RefusalCase{"a group name of 30 characters", {"[Apps]", "DefPMGroup=v.grp," + std::string(30, 'g')}, refusedTooLong, 4}));
 
 TEST(SetupDescription, WithoutDefPMGroupThereIsNoGroupToCreate) {

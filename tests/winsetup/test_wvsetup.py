@@ -236,6 +236,25 @@ class WineProgramManagerTest(WvsetupCase):
                                                                              "Vesk for Windows.lnk"]),
                         os.listdir(groups[0]))
 
+    def test_a_description_never_makes_a_command_of_its_own(self):
+        # Unquoted, the first description would end its AddItem and create
+        # a group "Evil" of its own.
+        for name in ("a.exe", "b.exe"):
+            shutil.copy(SERVER, os.path.join(self.directory, name))
+        outcome = self.run_setup(inf(
+            "[Apps]", "DefPMGroup=,Tools (old)", "[Dirs]", "1=.",
+            "[Files]", "A,a.exe,1,1,y", "B,b.exe,1,1,y",
+            "[PM Info]", "a.exe,A)][CreateGroup(Evil)][(", "b.exe,Bee (two)"), servers=())
+        self.assertEqual([PLEASE_WAIT, COMPLETED], outcome.texts)
+        tops = [top for top, _dirs, _files in os.walk(os.path.join(session.prefix, "drive_c"))
+                if top.endswith(os.path.join("Start Menu", "Programs"))]
+        self.assertEqual([], [top for top in tops if os.path.exists(os.path.join(top, "Evil"))])
+        groups = [os.path.join(top, "Tools (old)") for top in tops if os.path.isdir(os.path.join(top, "Tools (old)"))]
+        self.assertEqual(1, len(groups))
+        self.assertTrue(eventually(lambda: sorted(os.listdir(groups[0])) == ["A)][CreateGroup(Evil)][(.lnk",
+                                                                             "Bee (two).lnk"]),
+                        os.listdir(groups[0]))
+
 
 if __name__ == "__main__":
     unittest.main()
