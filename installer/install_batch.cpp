@@ -34,15 +34,31 @@ bool endsWithinLine(const char* path) {
     return within;
 }
 
+// A path as batch file text: the interpreter expands "%NAME%" in a batch
+// line, so a directory such as V%OS% would name another path; "%%" keeps
+// each percent sign as it is. Cut to the buffer.
+void batchText(const char* path, char* out, size_t outSize) {
+    size_t n = 0;
+    for (const char* c = path; *c && n + 1 < outSize; c++) {
+        if (*c == '%') {
+            if (n + 2 >= outSize) break;
+            out[n++] = '%';
+        }
+        out[n++] = *c;
+    }
+    out[n] = 0;
+}
+
 }  // namespace
 
 int writeStartBatch(const char* target) {
-    char path[targetPathSize * 3], program[targetPathSize * 3];
+    char path[targetPathSize * 3], program[targetPathSize * 3], line[targetPathSize * 6];
     joinDosPath(path, sizeof path, target, "zq.bat");
     joinDosPath(program, sizeof program, target, "vesk.exe");
+    batchText(program, line, sizeof line);
     DosStream* batch = guardedOpenStream(path, "wt");
     if (batch == nullptr) return -1;
-    streamPrintf(batch, "@echo off\n%s", program);
+    streamPrintf(batch, "@echo off\n%s", line);
     return streamClose(batch);
 }
 
@@ -74,8 +90,9 @@ int addToAutoexec(const char* target, char* scratch) {
     bool newLineFirst = endsWithinLine(path);
     DosStream* append = guardedOpenStream(path, "at");
     if (append == nullptr) return autoexecNotWritten;
-    char line[targetPathSize * 3];
-    joinDosPath(line, sizeof line, target, "zq.bat");
+    char batch[targetPathSize * 3], line[targetPathSize * 6];
+    joinDosPath(batch, sizeof batch, target, "zq.bat");
+    batchText(batch, line, sizeof line);
     streamPrintf(append, "%s%s\n", newLineFirst ? "\n" : "", line);
     return streamClose(append) == 0 ? autoexecAdded : autoexecNotWritten;
 }

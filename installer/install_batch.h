@@ -4,6 +4,8 @@
 
 // Writes TARGET\zq.bat: "@echo off", then the full path of vesk.exe in
 // the target, without a final line end (text mode: CR LF between). 0 or -1.
+// In both batch files a percent sign of the path goes doubled, so that the
+// interpreter reads the path as it is.
 int writeStartBatch(const char* target);
 
 // The start-up batch: the boot drive's root (the first three characters

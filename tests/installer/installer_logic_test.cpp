@@ -125,6 +125,10 @@ TEST_F(InstallerTree, ZqBatchByteForByte) {
     ASSERT_EQ(writeStartBatch("C:\\EXIST"), 0);
     EXPECT_EQ(readHostFile(c + "/exist/zq.bat"), "@echo off\r\nC:\\EXIST\\vesk.exe");
     EXPECT_EQ(writeStartBatch("C:\\NOPE"), -1);
+    // The interpreter would expand %OS%: each percent sign goes doubled.
+    makeHostDir(c + "/v%os%");
+    ASSERT_EQ(writeStartBatch("C:\\V%OS%"), 0);
+    EXPECT_EQ(readHostFile(c + "/v%os%/zq.bat"), "@echo off\r\nC:\\V%%OS%%\\vesk.exe");
 }
 
 TEST_F(InstallerTree, AutoexecLineByteForByte) {
@@ -160,6 +164,12 @@ TEST_F(InstallerTree, AutoexecLineByteForByte) {
         EXPECT_EQ(readHostFile(host), k.after) << k.what;
         std::remove(host.c_str());
     }
+    // A percent sign of the target goes doubled, as in zq.bat.
+    setenv("COMSPEC", "C:\\COMMAND.COM", 1);
+    static char scratch[16000];
+    EXPECT_EQ(addToAutoexec("C:\\V%OS%", scratch), autoexecAdded);
+    EXPECT_EQ(readHostFile(c + "/autoexec.bat"), "C:\\V%%OS%%\\zq.bat\r\n");
+    std::remove((c + "/autoexec.bat").c_str());
     // A host path names the interpreter too.
     setenv("COMSPEC", (d + "/command.com").c_str(), 1);
     char path[100];
@@ -168,7 +178,6 @@ TEST_F(InstallerTree, AutoexecLineByteForByte) {
     // What cannot be written is said.
     makeHostDir(c + "/autoexec.bat");
     setenv("COMSPEC", "C:\\COMMAND.COM", 1);
-    static char scratch[16000];
     EXPECT_EQ(addToAutoexec("C:\\VESK", scratch), autoexecNotWritten);
     unsetenv("COMSPEC");
 }
