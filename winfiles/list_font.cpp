@@ -1,13 +1,16 @@
-// The fixed-pitch fonts of the file lists. The short form uses Courier as
-// it comes. A long-form line must fit its list whole, the time with its
-// am/pm included; the platform's Courier is too wide for that at the list's
-// size, so the long form uses the largest outline fixed-pitch font that
-// fits, and a narrower one for lists whose sizes run to ten digits.
+// The fixed-pitch fonts of the file lists. A short-form name must fit its
+// column whole (the next column's line paints over what runs past it), and
+// a long-form line its list, the time with its am/pm included. The
+// platform's Courier is too wide for either at the list's size, so each
+// form uses Courier when it fits, else the largest outline fixed-pitch font
+// that does; the long form a narrower one for lists whose sizes run to ten
+// digits.
 #include "winfiles/wvesk.h"
 
 #include <cstring>
 
-// The widest long-form lines: a size of up to eight digits, and of ten.
+// The widest short-form name, and the widest long-form lines: a size of up to eight digits, and of ten.
+static const char WidestShortName[] = "longname.txt";
 static const char WideLongLine[] = "longname.txt  99999999 12-31-101 12:59pm";
 static const char WidestLongLine[] = "longname.txt  2147483647 12-31-101 12:59pm";
 const int WideLongLineLength = (int)sizeof WideLongLine - 1;
@@ -88,9 +91,11 @@ void MakeFileListFonts(HWND dialog, int listWidth)
     if (LinePictures[0] != nullptr && GetObjectA(LinePictures[0], sizeof info, &info))
         pictureWidth = info.bmWidth;
     // Text starts 4 pixels after the picture; one pixel of room at the end.
+    // Short-form columns are a third of the list wide.
     int room = listWidth - pictureWidth - 4 - 1;
+    int columnRoom = listWidth / 3 - pictureWidth - 4 - 1;
     HDC dc = GetDC(dialog);
-    CourierFont = MakeFixedFont("Courier", 10, 0, OUT_DEFAULT_PRECIS);
+    CourierFont = FittingFont(dc, columnRoom, WidestShortName);
     LongFormFont = FittingFont(dc, room, WideLongLine);
     LongFormNarrowFont = FittingFont(dc, room, WidestLongLine);
     ReleaseDC(dialog, dc);

@@ -4,6 +4,7 @@ navigation, selection, the list forms, the statistics box and the frame."""
 import calendar
 import os
 import re
+import shutil
 import subprocess
 import time
 import unittest
@@ -219,6 +220,36 @@ class RootTest(WveskCase):
         self.assertEqual({("autoexec.bat", 14), ("dos", 10), ("tools", 10), ("many", 10)},
                          self.file_lines(UPPER_FILES))
         self.assertEqual("d:\\", self.main.text(UPPER_PATH))
+
+
+class ShortFormTest(WveskCase):
+    start_in = "d:\\wide"
+
+    def setUp(self):
+        # Enough whole 8.3 names that the first column has neighbours
+        # beside it, which paint over whatever runs past a column's edge.
+        wide = os.path.join(session.drives["d"], "wide")
+        os.makedirs(wide, exist_ok=True)
+        self.addCleanup(shutil.rmtree, wide)
+        for n in range(14):
+            with open(os.path.join(wide, "longnm%02d.www" % n), "wb") as out:
+                out.write(b"w")
+        super().setUp()
+
+    def test_a_whole_eight_three_name_fits_its_column(self):
+        names = self.main.texts(UPPER_FILES)
+        self.assertEqual("longnm00.www", names[1])
+
+        def ink(line):
+            return [int(v) for v in session.probe("ink", "#32770", TITLE, UPPER_FILES, line, "item").split()]
+
+        def ends_inside_its_column(line):
+            _left, right, edge = ink(line)
+            return 0 <= right < edge - 1
+
+        # A name cut at its column's edge is drawn up to that edge.
+        for line in (1, 2):
+            self.assertTrue(eventually(lambda: ends_inside_its_column(line)), names[line])
 
 
 class ActivationTest(WveskCase):

@@ -35,6 +35,9 @@
 //                                          pixel), or of list line N against
 //                                          the list background; then the
 //                                          right edge of the list's client
+//   vprobe ink CLASS TITLE ID N item       the same within list line N's own
+//                                          rectangle (its column), then the
+//                                          right edge of that rectangle
 //   vprobe focused CLASS TITLE             number of the control with the focus
 //   vprobe profile SECTION [KEY]           the section's entries as KEY=VALUE,
 //                                          or one value (WIN.INI, by the
@@ -514,6 +517,8 @@ static int Run(int argc, char** argv)
                 return Fail("no such line");
             RECT client;
             GetClientRect(target, &client);
+            if (argc > 6 && strcmp(argv[6], "item") == 0)
+                client.right = item.right;
             POINT corners[2] = {{item.left, item.top}, {client.right, item.bottom}};
             MapWindowPoints(target, nullptr, corners, 2);
             r = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
