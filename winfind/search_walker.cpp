@@ -83,7 +83,9 @@ int SearchStep(SearchWalker* walker, char* hit, size_t hitSize)
         int length = snprintf(hit, hitSize, "%s\\%s", level->directory, name);
         return length >= 0 && (size_t)length < hitSize ? 1 : 0;
     }
-    if (isDirectory && entry.name[0] != '.') {
+    // A link is not followed: one that leads back up would repeat the
+    // hits below it at every level, and one elsewhere is not on this drive.
+    if (isDirectory && entry.name[0] != '.' && !FoundIsLink(&level->find)) {
         char below[LongPathSize + EntryNameSize];
         snprintf(below, sizeof below, "%s\\%s", level->directory, entry.name);
         // Deeper than the table, or too long: that directory is not searched.

@@ -42,6 +42,9 @@ def setUpModule():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:
             out.write(content)
+    # A link back up, which a search that followed it would go down again
+    # and again.
+    os.symlink("..", os.path.join(session.drives["d"], "a", "b", "up"))
     for n in range(MANY):
         directory = os.path.join(session.drives["e"], "big", "d%03d" % (n // 300))
         os.makedirs(directory, exist_ok=True)

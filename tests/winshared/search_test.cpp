@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -94,9 +95,15 @@ protected:
         std::vector<std::string> hits;
         char hit[LongPathSize];
         int steps = 0;
-        for (int r; (r = SearchStep(walker, hit, sizeof hit)) >= 0; ++steps)
+        for (int r; (r = SearchStep(walker, hit, sizeof hit)) >= 0; ++steps) {
+            if (steps == 100000) {
+                ADD_FAILURE() << "the search goes on and on";
+                SearchStop(walker);
+                break;
+            }
             if (r == 1)
                 hits.push_back(hit);
+        }
         EXPECT_EQ(-1, walker->depth);
         delete walker;
         return hits;
@@ -149,6 +156,22 @@ TEST_F(SearchTest, OwnHitsFirstThenEachSubdirectoryWhole)
         EXPECT_FALSE(before.size() > now.size() && before.compare(0, now.size(), now) == 0)
             << now << " has a hit of its own after one of " << before;
     }
+}
+
+TEST_F(SearchTest, LinksAreNotFollowed)
+{
+    // A link back up would repeat every hit below it at each level, two of
+    // them twice as often again; one elsewhere is not part of the drive.
+    mkdir((HostRoot + "/elsewhere").c_str(), 0777);
+    std::ofstream(HostRoot + "/elsewhere/far.txt") << "far";
+    for (const auto& [target, link] : std::vector<std::pair<std::string, std::string>>{
+             {"..", "c/a/up"}, {"../..", "c/a/b/top"}, {HostRoot + "/elsewhere", "c/far"}})
+        ASSERT_EQ(0, symlink(target.c_str(), (HostRoot + "/" + link).c_str())) << link;
+    std::vector<std::string> hits = Search("c:", "*.txt", 1);
+    std::multiset<std::string> each(hits.begin(), hits.end());
+    EXPECT_EQ((std::multiset<std::string>{"c:\\readme.txt", "c:\\a.txt", "c:\\a\\x.txt", "c:\\a\\b\\z.txt",
+                                          "c:\\a\\b\\deep\\w.txt", "c:\\c\\v.txt"}),
+              each);
 }
 
 TEST_F(SearchTest, StopsEarlyAndGivesBackItsSearches)
