@@ -35,9 +35,23 @@ static int ConvertEntry(const WIN32_FIND_DATAA* data, int withTimes, DirEntry* e
     return 1;
 }
 
+// A host's name may hold a backslash or a slash, which in a path separate
+// directories: "..\\a.txt" would name a.txt of the parent, so that a walk
+// deleted or wrote outside its tree. Such an entry goes by the 8.3 alias
+// the platform made for it, or, when that holds one too, is passed over.
+static int UsableName(WIN32_FIND_DATAA* data)
+{
+    if (strpbrk(data->cFileName, "\\/") == nullptr)
+        return 1;
+    if (data->cAlternateFileName[0] == 0 || strpbrk(data->cAlternateFileName, "\\/") != nullptr)
+        return 0;
+    lstrcpynA(data->cFileName, data->cAlternateFileName, sizeof data->cFileName);
+    return 1;
+}
+
 static int TakeIfMatching(EntryFind* find, DirEntry* entry)
 {
-    return AttributeMatches(find->data.dwFileAttributes & 0x3F, find->mask) &&
+    return UsableName(&find->data) && AttributeMatches(find->data.dwFileAttributes & 0x3F, find->mask) &&
            ConvertEntry(&find->data, find->withTimes, entry);
 }
 

@@ -6,9 +6,10 @@ import os
 import shutil
 import stat
 import subprocess
+import time
 import unittest
 
-from harness import Window, WineSession
+from harness import ProbeError, Window, WineSession
 
 BUILD = os.environ.get("VESK_WIN_BUILD", "build-win")
 PROBE = os.environ.get("VESK_PROBE", os.path.join(BUILD, "tests-win", "vprobe.exe"))
@@ -354,6 +355,43 @@ class DeleteTest(OperationCase):
         dialog = self.open_dialog(DELETE, "Delete")
         self.finish(dialog, 102)
         self.assertEqual(self.source_tree, read_tree(self.src))
+
+    def settle(self, title):
+        """Waits for the dialog of an operation to go, closing the box of
+        problems it may show."""
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            try:
+                box = Window(session, title + " problems").wait(1)
+                box.press(1)
+                box.wait_gone()
+            except ProbeError:
+                pass
+            try:
+                Window(session, title).wait_gone(1)
+                return
+            except ProbeError:
+                pass
+        self.fail("%s never ends" % title)
+
+    def test_a_host_name_with_a_backslash_names_nothing_outside(self):
+        # "..\\a.txt" in a path would be a.txt of the parent directory.
+        for name in ("..\\a.txt", "..\\..\\b.txt", "deeper\\two.txt"):
+            with open(os.path.join(self.src, "sub", name), "wb") as out:
+                out.write(b"a host name")
+        self.main.command(CONFIRM_NONE)
+        outside = sorted(n for n in self.source_tree if not n.startswith("sub"))
+        two = self.source_tree["sub/deeper/two.txt"]
+        for command, title in ((COPY, "Copy"), (MOVE, "Move"), (DELETE, "Delete")):
+            self.select(["sub"])
+            self.main.click(command)
+            self.settle(title)
+            tree = read_tree(self.src)
+            self.assertEqual(outside, sorted(n for n in tree if not n.startswith("sub")), title)
+            self.assertEqual(two, tree.get("sub/deeper/two.txt", two), title)
+            self.assertEqual([], [n for n in (os.path.join(self.dst, "a.txt"), os.path.join(self.dst, "..", "b.txt"),
+                                              os.path.join(self.dst, "sub", "deeper", "two.txt"))
+                                  if os.path.exists(n) and open(n, "rb").read() == b"a host name"], title)
 
     def test_the_parent_line_is_no_name_to_act_on(self):
         # ".." gives an empty name; deleting it must not take the Source
