@@ -27,8 +27,7 @@ protected:
         pcState = run.root + "/pc";
         mkdir(pcState.c_str(), 0755);
         mkdir((run.home + "/work").c_str(), 0755);
-        ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
-        std::ofstream(run.vesk + "/zq.bat") << "@echo off\r\nC:\\VESK\\VESK.EXE\r\n";
+        ASSERT_EQ(run.installAsUser(), 0);
         ASSERT_EQ(run.startProgram(VCOM_BINARY, {"zq.bat"}, {"VESK_PC=" + pcState}, run.vesk), 0) << run.session.error();
         ASSERT_TRUE(ok(run.waitReady()));
         ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
@@ -41,36 +40,14 @@ protected:
     }
     // Layout, Menu entries, Add program; the program picker is declined,
     // which leaves the entry form empty.
-    void openEntryForm() {
-        ASSERT_TRUE(run.session.key("Alt-L"));
-        ASSERT_TRUE(ok(waitFor("Menu entries")));
-        run.session.type("m");
-        ASSERT_TRUE(ok(waitFor("Add program")));
-        run.session.type("a");
-        ASSERT_TRUE(ok(waitFor("Select a program")));
-        ASSERT_TRUE(run.session.key("Esc"));
-        ASSERT_TRUE(ok(waitFor("CREATE A MENU ENTRY")));
-    }
+    void openEntryForm() { ASSERT_NO_FATAL_FAILURE(run.openEntryForm()); }
     // Description, directory and commands typed; lines of the commands
     // separated by Enter.
     void fillEntryForm(const std::string& description, const std::string& directory,
                        const std::vector<std::string>& commands) {
-        run.session.type(description);
-        run.session.key("Tab");
-        run.session.type(directory);
-        run.session.key("Tab");
-        for (size_t i = 0; i < commands.size(); i++) {
-            if (i > 0) run.session.key("Enter");
-            run.session.type(commands[i]);
-        }
-        run.session.key("Tab");  // " Create "
-        run.session.key("Enter");
+        run.fillEntryForm(description, directory, commands);
     }
-    int viewportTop() {
-        std::string status = run.row(24);
-        size_t at = status.find("Line = ");
-        return at == std::string::npos ? -1 : std::stoi(status.substr(at + 7)) - 1;
-    }
+    int viewportTop() { return run.statusViewportTop(); }
     // Once the status line shows it.
     int waitViewportTop() {
         int top = -1;

@@ -40,8 +40,7 @@ protected:
         if (throughInterpreter) {
             pcState = run.root + "/pc";
             mkdir(pcState.c_str(), 0755);
-            ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
-            writeFile(run.vesk + "/zq.bat", "@echo off\r\nC:\\VESK\\VESK.EXE\r\n");
+            ASSERT_EQ(run.installAsUser(), 0);
             ASSERT_EQ(run.startProgram(VCOM_BINARY, {"zq.bat"}, {"VESK_PC=" + pcState}, run.vesk), 0)
                 << run.session.error();
         } else {
@@ -178,20 +177,8 @@ TEST_F(EditorWindow, ComesBackFromALaunchedProgramWithTheUnsavedText) {
     mkdir((run.home + "/work").c_str(), 0755);
     // A menu entry that runs a command in C:\WORK.
     ASSERT_NO_FATAL_FAILURE(focus("a", "Programs"));
-    ASSERT_TRUE(run.session.key("Alt-L"));
-    ASSERT_TRUE(ok(waitFor("Menu entries")));
-    run.session.type("m");
-    ASSERT_TRUE(ok(waitFor("Add program")));
-    run.session.type("a");
-    ASSERT_TRUE(ok(waitFor("Select a program")));
-    ASSERT_TRUE(run.session.key("Esc"));
-    ASSERT_TRUE(ok(waitFor("CREATE A MENU ENTRY")));
-    run.session.type("Writer");
-    run.session.key("Tab");
-    run.session.type("C:\\WORK");
-    run.session.key("Tab");
-    run.session.type("echo ran> out.txt");
-    run.session.keys("Tab Enter");
+    ASSERT_NO_FATAL_FAILURE(run.openEntryForm());
+    run.fillEntryForm("Writer", "C:\\WORK", {"echo ran> out.txt"});
     ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
 
     ASSERT_NO_FATAL_FAILURE(focusEditor());
