@@ -7,14 +7,11 @@
 #include "desktop/core/bars.h"
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/program/dialog_hooks.h"
-#include "desktop/program/startup.h"
 #include "desktop/core/window_table.h"
 #include "desktop/editor/editor_blocks.h"
 #include "desktop/editor/editor_files.h"
 #include "desktop/editor/editor_keys.h"
 #include "desktop/editor/text_buffer.h"
-#include "desktop/filemgr/drives.h"
 #include "desktop/filemgr/picker.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -45,11 +42,8 @@ void EditorTest::restart() {
     HeadlessDesktopSettings settings;
     settings.drives = "C=" + root;
     settings.scriptedSteps = true;
+    settings.pickerDrives = true;
     ASSERT_NO_FATAL_FAILURE(startHeadlessDesktop(settings));
-    DialogCallbacks.listBackspace = pickerBackspace;
-    dosSetDrive(2);
-    dosChangeDir("\\");
-    detectDrives();
     std::memset(WindowTable, 0, windowTableBlockSize);
     Settings->editorFileDate = -1;
     Editor = TextBuffer{};

@@ -4,9 +4,6 @@
 #include "console/dialog.h"
 #include "console/screen.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/program/dialog_hooks.h"
-#include "desktop/program/startup.h"
-#include "desktop/filemgr/drives.h"
 #include "desktop/filemgr/picker.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -58,12 +55,9 @@ void FileManagerTest::restart() {
     HeadlessDesktopSettings settings;
     settings.drives = "C=" + driveC + ";D=" + driveD + ";Z=";
     if (!extraDrives.empty()) settings.drives += ";" + extraDrives;
+    settings.pickerDrives = true;
     ASSERT_NO_FATAL_FAILURE(startHeadlessDesktop(settings));
-    DialogCallbacks.listBackspace = pickerBackspace;
     pcHeadlessSetStarvedHandler(onStarved);
-    dosSetDrive(2);
-    dosChangeDir("\\");
-    detectDrives();
     setPickerTitle("");
 }
 
@@ -75,7 +69,10 @@ void FileManagerTest::TearDown() {
     stopHeadlessDesktop();
     (void)!chdir("/");
     for (int port = 1; port <= 3; ++port) unsetenv(("VESK_LPT" + std::to_string(port)).c_str());
-    for (const std::string& m : mounts) umount2(m.c_str(), MNT_DETACH);
+    for (const std::string& m : mounts) {
+        umount2(m.c_str(), MNT_DETACH);
+        rmdir(m.c_str());
+    }
     removeTemporaryDirectory(driveC);
     removeTemporaryDirectory(driveD);
 }

@@ -3,8 +3,6 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/program/dialog_hooks.h"
-#include "desktop/filemgr/drives.h"
 #include "desktop/filemgr/picker.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -31,12 +29,9 @@ void PickerTest::restart() {
     settings.drives = "C=" + driveC + ";D=" + driveD + ";Z=";
     if (!extraDrives.empty()) settings.drives += ";" + extraDrives;
     settings.scriptedSteps = true;
-    ASSERT_NO_FATAL_FAILURE(startHeadlessDesktop(settings));
     // What the desktop's hooks are to carry once the picker is wired in.
-    DialogCallbacks.listBackspace = pickerBackspace;
-    dosSetDrive(2);
-    dosChangeDir("\\");
-    detectDrives();
+    settings.pickerDrives = true;
+    ASSERT_NO_FATAL_FAILURE(startHeadlessDesktop(settings));
     setPickerTitle("");
 }
 

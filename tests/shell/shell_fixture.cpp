@@ -5,8 +5,6 @@
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_manager.h"
-#include "desktop/program/dialog_hooks.h"
-#include "desktop/program/startup.h"
 #include "desktop/core/window_table.h"
 #include "desktop/shell/command_line.h"
 #include "desktop/shell/shell_execute.h"

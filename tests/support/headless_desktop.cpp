@@ -2,7 +2,10 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "console/dialog.h"
 #include "desktop/core/desktop_state.h"
+#include "desktop/filemgr/drives.h"
+#include "desktop/filemgr/picker.h"
 #include "desktop/menus/entries.h"
 #include "desktop/program/dialog_hooks.h"
 #include "desktop/program/kind_registry.h"
@@ -53,6 +56,12 @@ void startHeadlessDesktop(const HeadlessDesktopSettings& settings) {
     }
     setVideoMode(13, false);
     ViewportTop = 0;
+    if (settings.pickerDrives) {
+        DialogCallbacks.listBackspace = pickerBackspace;
+        dosSetDrive(2);
+        dosChangeDir("\\");
+        detectDrives();
+    }
 }
 
 void stopHeadlessDesktop() {

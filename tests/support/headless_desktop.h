@@ -17,6 +17,9 @@ struct HeadlessDesktopSettings {
     std::string drives;             // VESK_DRIVES
     bool menusAndKinds = false;     // the fixed menus, the window kinds, an empty entry table
     bool scriptedSteps = false;     // the shared step queue feeds the PC when it starves
+    // The picker's Backspace in lists, C:\ the current directory and the
+    // drives detected, as the file pickers want them.
+    bool pickerDrives = false;
 };
 
 // Stops whatever ran before, then powers on and starts the desktop's
