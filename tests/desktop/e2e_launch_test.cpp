@@ -1,20 +1,12 @@
 #include "e2e_support.h"
 
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using vesk::pty::Outcome;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The desktop as an installed user has it: vesk.exe in its home directory
 // C:\VESK, started by zq.bat through the command interpreter, the sample
@@ -66,26 +58,26 @@ TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
     ASSERT_TRUE(run.session.key("Enter"));  // the new entry is selected
     // The desktop leaves, the command batch runs, the desktop is back.
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/out.txt").find("written") != std::string::npos; },
+        [&] { return hostFileText(run.home + "/work/out.txt").find("written") != std::string::npos; },
         vesk::pty::patience_ms, "out.txt")));
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_TRUE(ok(waitFront("Programs"))) << "the same window in front";
     EXPECT_TRUE(becomes(run.session, [&] { return viewportTop(); }, top)) << "the same place on the desktop";
     EXPECT_FALSE(run.session.screen().contains("Create sample configuration?"));
-    EXPECT_NE(readFile(pcState + "/screen").find("visible text"), std::string::npos) << "the DOS screen was kept";
-    std::string batch = readFile(run.vesk + "/$zq.bat");
+    EXPECT_NE(hostFileText(pcState + "/screen").find("visible text"), std::string::npos) << "the DOS screen was kept";
+    std::string batch = hostFileText(run.vesk + "/$zq.bat");
     EXPECT_NE(batch.find("C:\r\ncd \\WORK\r\ncall echo written> out.txt\r\ncall echo visible text\r\nC:\r\ncd "
                          "C:\\VESK\r\n$vesk.bat\r\n"),
               std::string::npos)
         << batch;
-    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), "@echo off\r\nvesk -\r\n$zq.bat\r\n");
+    EXPECT_EQ(hostFileText(run.vesk + "/$vesk.bat"), "@echo off\r\nvesk -\r\n$zq.bat\r\n");
     // Leaving in return mode: the closing batch takes the interpreter back
     // to where the desktop was started, and everything ends.
     ASSERT_TRUE(run.session.key("F10"));
     vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited);
     EXPECT_EQ(status.code, 0);
-    EXPECT_EQ(readFile(run.vesk + "/$zq.bat"), "@echo off\r\nC:\r\ncd C:\\VESK\r\n");
+    EXPECT_EQ(hostFileText(run.vesk + "/$zq.bat"), "@echo off\r\nC:\r\ncd C:\\VESK\r\n");
     EXPECT_FALSE(run.session.screen().alt_screen());
 }
 
@@ -108,7 +100,7 @@ TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
     run.session.key("Down");
     run.session.key("Enter");
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/arg.txt").find("two") != std::string::npos; },
+        [&] { return hostFileText(run.home + "/work/arg.txt").find("two") != std::string::npos; },
         vesk::pty::patience_ms, "the value")));
     ASSERT_TRUE(ok(run.waitReady()));
 }
@@ -167,7 +159,7 @@ TEST(LaunchingDirectly, ADesktopStartedFromAShellHandsOverToTheInterpreter) {
     ASSERT_TRUE(ok(run.session.wait_gone("CREATE A MENU ENTRY")));
     run.session.key("Enter");
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/direct.txt").find("direct") != std::string::npos; },
+        [&] { return hostFileText(run.home + "/work/direct.txt").find("direct") != std::string::npos; },
         vesk::pty::patience_ms, "ran")));
     EXPECT_TRUE(ok(run.waitReady()));
     run.session.key("F10");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <sstream>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -123,6 +124,13 @@ void DesktopRun::fillEntryForm(const std::string& description, const std::string
     }
     session.key("Tab");  // " Create "
     session.key("Enter");
+}
+
+std::string hostFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vector<std::string>& args) {

@@ -59,6 +59,9 @@ private:
     int rows_ = 25;
 };
 
+// The bytes of a host file ("" when it cannot be read).
+std::string hostFileText(const std::string& path);
+
 // Runs the binary with the given stdin/stdout wiring and environment and
 // returns its exit status and what it wrote to standard error.
 struct PlainRun {

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +17,6 @@ using vesk::pty::Outcome;
 
 const std::string sampleDocument = "first line\r\nsecond line\r\nthird line\r\n";
 constexpr int textColumn = 28;  // the editor window (id 2) sits at column 26
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -74,7 +66,7 @@ protected:
         return run.session.wait_for([&] { return line(i).rfind(text, 0) == 0; }, vesk::pty::patience_ms,
                                     "line " + std::to_string(i) + ": " + text);
     }
-    std::string document() { return readFile(run.vesk + "/vesk.doc"); }
+    std::string document() { return hostFileText(run.vesk + "/vesk.doc"); }
 };
 
 TEST_F(EditorWindow, TheSampleDocumentIsInTheEditor) {
@@ -192,7 +184,7 @@ TEST_F(EditorWindow, ComesBackFromALaunchedProgramWithTheUnsavedText) {
     ASSERT_NO_FATAL_FAILURE(focus("a", "Programs"));
     ASSERT_TRUE(run.session.key("Enter"));  // the new entry is selected
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/out.txt").find("ran") != std::string::npos; }, vesk::pty::patience_ms,
+        [&] { return hostFileText(run.home + "/work/out.txt").find("ran") != std::string::npos; }, vesk::pty::patience_ms,
         "the program")));
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; },
@@ -210,12 +202,12 @@ TEST_F(EditorWindow, AKilledDesktopRestoresTheLastBackup) {
     // 260 keys: the 251st writes the backup with the 250 typed before it.
     run.session.type(std::string(260, 'k'));
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.vesk + "/vesk.sak").size() == sampleDocument.size() + 250; }, vesk::pty::patience_ms,
+        [&] { return hostFileText(run.vesk + "/vesk.sak").size() == sampleDocument.size() + 250; }, vesk::pty::patience_ms,
         "the backup")));
     ASSERT_TRUE(ok(run.session.wait_quiet(200, vesk::pty::patience_ms)));
     ASSERT_TRUE(run.session.signal(SIGKILL));
     run.session.wait_exit(vesk::pty::patience_ms);
-    EXPECT_EQ(readFile(run.vesk + "/vesk.sak"), std::string(250, 'k') + sampleDocument);
+    EXPECT_EQ(hostFileText(run.vesk + "/vesk.sak"), std::string(250, 'k') + sampleDocument);
 
     ASSERT_EQ(run.start(), 0) << run.session.error();
     ASSERT_TRUE(ok(run.waitReady()));

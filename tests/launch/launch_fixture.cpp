@@ -73,12 +73,7 @@ int InstalledDesktop::desktopPid() {
     return pid;
 }
 
-std::string InstalledDesktop::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string InstalledDesktop::readFile(const std::string& path) { return hostFileText(path); }
 
 bool InstalledDesktop::exists(const std::string& path) {
     struct stat st;
