@@ -24,8 +24,8 @@ struct HeadlessDesktopSettings {
 
 // Stops whatever ran before, then powers on and starts the desktop's
 // console on vga in colour scheme 13 with 25 rows, C:\ the home
-// directory. Fails the test (fatally) when a part does
-// not start: call it inside ASSERT_NO_FATAL_FAILURE.
+// directory. Fails the test (fatally) when a part does not start: call
+// it inside ASSERT_NO_FATAL_FAILURE.
 void startHeadlessDesktop(const HeadlessDesktopSettings& settings);
 // Stops the console and the PC and unsets VESK_DRIVES and VESK_ADAPTER.
 void stopHeadlessDesktop();
