@@ -19,6 +19,12 @@ static void EndCommandDialog(HWND dialog)
 static void RunTypedCommand(HWND dialog)
 {
     char line[ListPathSize + 1];
+    // Browse puts a chosen path of any length into the field; cut to what
+    // is read, it would name another program. It runs nothing.
+    if (GetWindowTextLengthA(GetDlgItem(dialog, ID_COMMAND_LINE)) >= (int)sizeof line) {
+        SetFocus(GetDlgItem(dialog, ID_COMMAND_LINE));
+        return;
+    }
     GetDlgItemTextA(dialog, ID_COMMAND_LINE, line, sizeof line);
     char program[ListPathSize + 1], argument[ListPathSize + 1];
     if (!CommandWords(line, program, sizeof program, argument, sizeof argument))

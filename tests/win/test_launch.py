@@ -219,6 +219,23 @@ class CommandTest(LaunchCase):
         dialog.wait_gone()
         self.assertEqual(3, len(self.recorded(3)))
 
+    def test_a_line_longer_than_the_field_takes_runs_nothing(self):
+        # Browse puts a chosen path of any length into the field; cut to the
+        # 80 characters read, this one would name ...\vrecord, which runs as
+        # ...\vrecord.EXE.
+        deep = "c:\\vesk\\" + "d" * 64
+        host = os.path.join(self.vesk, "d" * 64)
+        os.makedirs(host, exist_ok=True)
+        shutil.copy(RECORDER, os.path.join(host, "vrecord.exe"))
+        self.addCleanup(shutil.rmtree, host)
+        self.main.command(COMMAND)
+        dialog = Window(session, "Command System").wait()
+        dialog.settext(102, deep + "\\vrecord-other.exe")
+        dialog.press(104)
+        self.assertTrue(self.nothing_recorded() and not os.path.exists(os.path.join(host, "record.txt")))
+        dialog.press(101)
+        dialog.wait_gone()
+
     def test_browse_puts_the_chosen_program_in_the_field(self):
         self.main.command(COMMAND)
         dialog = Window(session, "Command System", class_name="#32770+105").wait()
