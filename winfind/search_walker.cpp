@@ -19,6 +19,25 @@ static int EnterLevel(SearchWalker* walker, const char* directory)
     return 1;
 }
 
+// A level's directory as a path to compare entries by: "" is the root of
+// the current drive and "c:" the root of C:.
+static void IdentityPath(const char* directory, char* out, size_t outSize)
+{
+    size_t length = strlen(directory);
+    snprintf(out, outSize, "%s%s", directory, length == 0 || (length == 2 && directory[1] == ':') ? "\\" : "");
+}
+
+static int LeadsBackUp(const SearchWalker* walker, const char* directory)
+{
+    for (int d = 0; d <= walker->depth; ++d) {
+        char ancestor[LongPathSize + 2];
+        IdentityPath(walker->levels[d].directory, ancestor, sizeof ancestor);
+        if (SameEntry(ancestor, directory))
+            return 1;
+    }
+    return 0;
+}
+
 void SearchStart(SearchWalker* walker, const char* root, const char* pattern, int subdirectories)
 {
     walker->depth = -1;
@@ -83,11 +102,15 @@ int SearchStep(SearchWalker* walker, char* hit, size_t hitSize)
         int length = snprintf(hit, hitSize, "%s\\%s", level->directory, name);
         return length >= 0 && (size_t)length < hitSize ? 1 : 0;
     }
-    // A link is not followed: one that leads back up would repeat the
-    // hits below it at every level, and one elsewhere is not on this drive.
-    if (isDirectory && entry.name[0] != '.' && !FoundIsLink(&level->find)) {
+    if (isDirectory && entry.name[0] != '.') {
         char below[LongPathSize + EntryNameSize];
         snprintf(below, sizeof below, "%s\\%s", level->directory, entry.name);
+        // A link is followed (the platform may show whole directories as
+        // links), unless it leads back to a directory the search is in:
+        // that would repeat the hits below it at every level, and two such
+        // links would double them at each.
+        if (FoundIsLink(&level->find) && LeadsBackUp(walker, below))
+            return 0;
         // Deeper than the table, or too long: that directory is not searched.
         EnterLevel(walker, below);
     }

@@ -158,19 +158,19 @@ TEST_F(SearchTest, OwnHitsFirstThenEachSubdirectoryWhole)
     }
 }
 
-TEST_F(SearchTest, LinksAreNotFollowed)
+TEST_F(SearchTest, ALinkIsFollowedUnlessItLeadsBackUp)
 {
     // A link back up would repeat every hit below it at each level, two of
-    // them twice as often again; one elsewhere is not part of the drive.
+    // them twice as often again; one elsewhere is searched like a directory.
     mkdir((HostRoot + "/elsewhere").c_str(), 0777);
     std::ofstream(HostRoot + "/elsewhere/far.txt") << "far";
     for (const auto& [target, link] : std::vector<std::pair<std::string, std::string>>{
-             {"..", "c/a/up"}, {"../..", "c/a/b/top"}, {HostRoot + "/elsewhere", "c/far"}})
+             {"..", "c/a/up"}, {"../..", "c/a/b/top"}, {"..", "c/a/b/deep/up"}, {HostRoot + "/elsewhere", "c/far"}})
         ASSERT_EQ(0, symlink(target.c_str(), (HostRoot + "/" + link).c_str())) << link;
     std::vector<std::string> hits = Search("c:", "*.txt", 1);
     std::multiset<std::string> each(hits.begin(), hits.end());
     EXPECT_EQ((std::multiset<std::string>{"c:\\readme.txt", "c:\\a.txt", "c:\\a\\x.txt", "c:\\a\\b\\z.txt",
-                                          "c:\\a\\b\\deep\\w.txt", "c:\\c\\v.txt"}),
+                                          "c:\\a\\b\\deep\\w.txt", "c:\\c\\v.txt", "c:\\far\\far.txt"}),
               each);
 }
 
