@@ -9,7 +9,8 @@
 
 #include <cstring>
 
-// The widest short-form name, and the widest long-form lines: a size of up to eight digits, and of ten.
+// The widest short-form name, and the widest long-form lines: a size of
+// up to eight digits, and of ten.
 static const char WidestShortName[] = "longname.txt";
 static const char WideLongLine[] = "longname.txt  99999999 12-31-101 12:59pm";
 static const char WidestLongLine[] = "longname.txt  2147483647 12-31-101 12:59pm";

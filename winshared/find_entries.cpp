@@ -36,7 +36,7 @@ static int ConvertEntry(const WIN32_FIND_DATAA* data, int withTimes, DirEntry* e
 }
 
 // A host's name may hold a backslash or a slash, which in a path separate
-// directories: "..\\a.txt" would name a.txt of the parent, so that a walk
+// directories: "..\a.txt" would name a.txt of the parent, so that a walk
 // deleted or wrote outside its tree. Such an entry goes by the 8.3 alias
 // the platform made for it, or, when that holds one too, is passed over.
 static int UsableName(WIN32_FIND_DATAA* data)
