@@ -59,5 +59,11 @@ int dosInit(char* error, size_t errorSize) {
     memcpy(drives, parsedDrives, sizeof drives);
     phantomActiveLetter = 1;
     chooseCurrentDirectory();
+    if (const char* handed = getenv("VESK_WATCHES")) {
+        char* end = nullptr;
+        long fd = strtol(handed, &end, 10);
+        if (end != handed && *end == 0 && fd > 2 && fd < 65536) dosUseWatchInstance(static_cast<int>(fd));
+        unsetenv("VESK_WATCHES");
+    }
     return 0;
 }
