@@ -317,6 +317,7 @@ int watchesIn(int fd) {
 // instance is refused.
 TEST_F(DosFindDetails, WatchesGoInAHandedDownInstanceAndComeOffItAtTheEnd) {
     makeHostDir(c + "/large");
+    makeHostDir(c + "/large/sub");
     for (int i = 0; i < 600; i++) writeHostFile(c + "/large/file" + std::to_string(1000 + i) + ".txt", "x");
     int notWatches[2];
     ASSERT_EQ(pipe(notWatches), 0);
@@ -328,14 +329,14 @@ TEST_F(DosFindDetails, WatchesGoInAHandedDownInstanceAndComeOffItAtTheEnd) {
     int handed = inotify_init1(0);  // as inherited: no close-on-exec, blocking
     ASSERT_GE(handed, 0);
     ASSERT_EQ(setenv("VESK_WATCHES", std::to_string(handed).c_str(), 1), 0);
-    ASSERT_NO_FATAL_FAILURE(start(("C=" + c).c_str(), c));
+    ASSERT_NO_FATAL_FAILURE(start(("C=" + c).c_str(), c + "/large/sub"));
+    EXPECT_EQ(watchesIn(handed), 1) << "the directory read as the DOS starts is watched in it";
     EXPECT_EQ(std::getenv("VESK_WATCHES"), nullptr) << "no program started later sees it";
     EXPECT_NE(fcntl(handed, F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_NE(fcntl(handed, F_GETFL) & O_NONBLOCK, 0) << "reading it never blocks the program";
-    int before = watchesHeld();
     for (int pass = 0; pass < 2; pass++) shown("C:\\LARGE\\*.*", "FILE1000.TXT");
     EXPECT_EQ(watchesIn(handed), 1);
-    EXPECT_EQ(watchesHeld(), before + 1) << "no instance of its own";
+    EXPECT_EQ(watchesHeld(), 1) << "no instance of its own";
 
     dosEndWatching();
     EXPECT_EQ(watchesIn(handed), 0) << "taken off at once";
