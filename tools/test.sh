@@ -22,7 +22,7 @@ shuffled() {
   local pids=() names=()
   for t in "$1"/tests/*/*_tests; do
     case "$t" in *_e2e_tests | */package_tests) continue ;; esac
-    "$t" --gtest_shuffle --gtest_brief=1 >"$t.shuffled.log" 2>&1 &
+    timeout 900 "$t" --gtest_shuffle --gtest_brief=1 --gtest_death_test_style=threadsafe >"$t.shuffled.log" 2>&1 &
     pids+=("$!")
     names+=("$t")
   done
@@ -38,7 +38,7 @@ shuffled() {
 cmake -S . -B build -G Ninja -DVESK_WERROR=ON >/dev/null
 ninja -C build
 ended "the native build"
-ctest --test-dir build -j "$jobs" --output-on-failure
+ctest --test-dir build -j "$jobs" --timeout 300 --output-on-failure
 shuffled build
 ended "the native tests"
 
@@ -61,7 +61,7 @@ cmake -S . -B build-asan -G Ninja -DVESK_WERROR=ON -DVESK_SANITIZE=ON -DCMAKE_BU
 ninja -C build-asan
 ended "the sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan -j "$jobs" --output-on-failure
+ctest --test-dir build-asan -j "$jobs" --timeout 300 --output-on-failure
 shuffled build-asan
 unset ASAN_OPTIONS UBSAN_OPTIONS
 ended "the sanitizer tests"

@@ -137,9 +137,24 @@ static int helpersWanted() {
     return wanted > mostHelpers ? mostHelpers : wanted;
 }
 
+// A child forked while a helper held the lock would wait for it forever
+// (the command interpreter forks for its pipelines); the child has none of
+// the helpers, so it starts with the lock free, no helper counted and a
+// fresh condition (the old one still counts the helpers' waits).
+static void holdHelpersForFork() { pthread_mutex_lock(&helpers.lock); }
+static void releaseHelpersAfterFork() { pthread_mutex_unlock(&helpers.lock); }
+static void forgetHelpersInChild() {
+    helpers.running = 0;
+    helpers.job = nullptr;
+    helpers.ready = false;
+    pthread_mutex_unlock(&helpers.lock);
+}
+
 // Brings the helpers up to their number (under the lock); each starts
 // waiting for the generation after the current one.
 static void startHelpers() {
+    static bool forkWatched = false;
+    if (!forkWatched) forkWatched = pthread_atfork(holdHelpersForFork, releaseHelpersAfterFork, forgetHelpersInChild) == 0;
     if (!helpers.ready) {
         pthread_condattr_t attributes;
         pthread_condattr_init(&attributes);
