@@ -7,9 +7,7 @@
 // never read it: its events are the desktop's.
 #include "platform/vcom/vcom.h"
 
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/inotify.h>
 
