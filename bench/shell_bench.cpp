@@ -138,9 +138,11 @@ bool command(Session& s, const std::string& line, const std::string& prompt) {
     return check(s.wait_for([&] { return atPrompt(s, prompt); }, 30000, line), line.c_str());
 }
 
-void typedBytes(Session& s, const Options& o) {
+// The terminal bytes each of `count` characters typed one at a time
+// brings, once the program has settled after each.
+std::vector<double> bytesPerTypedCharacter(Session& s, int count) {
     std::vector<double> bytes;
-    for (int i = 0; i < o.typedCharacters; i++) {
+    for (int i = 0; i < count; i++) {
         s.wait_quiet(30, 1000);
         s.mark();
         s.type(std::string(1, static_cast<char>('a' + i % 26)));
@@ -148,6 +150,11 @@ void typedBytes(Session& s, const Options& o) {
         s.wait_quiet(30, 1000);
         bytes.push_back(static_cast<double>(s.bytes_since_mark()));
     }
+    return bytes;
+}
+
+void typedBytes(Session& s, const Options& o) {
+    std::vector<double> bytes = bytesPerTypedCharacter(s, o.typedCharacters);
     s.key("Esc");
     s.wait_quiet(50, 1000);
     print_figure("shell_char_bytes", "vesk", "", bytes, 0, true);
@@ -163,15 +170,7 @@ void bashTypedBytes(const Options& o, const std::string& home) {
         std::printf("skipped: bash\n");
         return;
     }
-    std::vector<double> bytes;
-    for (int i = 0; i < o.typedCharacters; i++) {
-        s.wait_quiet(30, 1000);
-        s.mark();
-        s.type(std::string(1, static_cast<char>('a' + i % 26)));
-        s.wait_output(1000);
-        s.wait_quiet(30, 1000);
-        bytes.push_back(static_cast<double>(s.bytes_since_mark()));
-    }
+    std::vector<double> bytes = bytesPerTypedCharacter(s, o.typedCharacters);
     print_figure("shell_char_bytes", "bash", "", bytes, 0, true);
     s.kill_now();
 }

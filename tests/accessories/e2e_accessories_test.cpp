@@ -17,10 +17,7 @@ class Accessories : public testing::Test {
 protected:
     DesktopRun run;
     void SetUp() override { ASSERT_TRUE(ok(run.startEmpty())); }
-    Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
-                                    vesk::pty::patience_ms, "the focused window " + title);
-    }
+    Outcome waitTitle(const std::string& title) { return run.waitFocused(title); }
     // Layout, Setup windows opens the Add window list at once on an empty
     // desktop; the letter picks the kind.
     void addWindow(const char* letter, const std::string& title) {

@@ -16,10 +16,7 @@ protected:
     DesktopRun run;
     Outcome shown(const std::string& text) { return run.session.wait_text(text); }
     Outcome gone(const std::string& text) { return run.session.wait_gone(text); }
-    Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
-                                    vesk::pty::patience_ms, "the focused window " + title);
-    }
+    Outcome waitTitle(const std::string& title) { return run.waitFocused(title); }
     std::string status() { return run.row(run.rows() - 1); }
     bool locked() { return status().find("Locked, ") != std::string::npos; }
     Outcome waitLocked(bool want) {

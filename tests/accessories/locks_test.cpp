@@ -9,29 +9,24 @@
 #include "desktop/settings/password.h"
 #include "platform/pc/pc.h"
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/support/headless_script.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-bool starved = false;
-void giveEsc() {
-    starved = true;
-    pcHeadlessPushKeystroke(keyEsc);
-}
-
 class Locks : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        starved = false;
-        pcHeadlessSetStarvedHandler(giveEsc);
+        scriptClear();
+        scriptInstall();
         std::memset(WindowTable, 0, sizeof(WindowRecord) * windowSlots);
         std::memset(Settings, 0, sizeof *Settings);
     }
     void TearDown() override {
-        EXPECT_FALSE(starved) << "a dialog waited for keys the script did not give";
+        EXPECT_FALSE(ScriptStarved) << "a dialog waited for keys the script did not give";
         EXPECT_EQ(pcHeadlessPending(), 0) << "keys left over";
         DesktopTest::TearDown();
     }

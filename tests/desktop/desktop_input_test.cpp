@@ -13,6 +13,7 @@
 #include "desktop/program/kind_registry.h"
 #include "desktop/program/main_loop.h"
 #include "platform/pc/pc.h"
+#include "tests/support/headless_script.h"
 
 #include <cstring>
 #include <functional>
@@ -41,12 +42,6 @@ const WindowKindModule recordingKind = {
     .mouseRelease = noteRelease,
 };
 
-bool starved = false;
-void giveEsc() {
-    starved = true;
-    pcHeadlessPushKeystroke(keyEsc);
-}
-
 class DesktopInput : public DesktopTest {
 protected:
     void SetUp() override {
@@ -54,12 +49,12 @@ protected:
         load();
         registerWindowKind(kindCalendar, &recordingKind);
         reached.clear();
-        starved = false;
-        pcHeadlessSetStarvedHandler(giveEsc);
+        scriptClear();
+        scriptInstall();
     }
     void TearDown() override {
         registerWindowKinds();
-        EXPECT_FALSE(starved) << "the desktop waited for input the script did not give";
+        EXPECT_FALSE(ScriptStarved) << "the desktop waited for input the script did not give";
         DesktopTest::TearDown();
     }
     // Windows W0 (id 0: column 2, row 3, 40 x 12) and, in front of it,

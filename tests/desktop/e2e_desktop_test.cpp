@@ -26,24 +26,10 @@ protected:
         ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
         ASSERT_TRUE(ok(waitTitle("DOS Shell")));
     }
-    Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
-                                    vesk::pty::patience_ms, "the focused window " + title);
-    }
+    Outcome waitTitle(const std::string& title) { return run.waitFocused(title); }
     // Focus a window with F5 and its letter.
-    void focus(char letter, const std::string& title) {
-        ASSERT_TRUE(run.session.key("F5"));
-        ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?")));
-        run.session.type(std::string(1, letter));
-        ASSERT_TRUE(run.session.key("Enter"));
-        ASSERT_TRUE(ok(waitTitle(title)));
-        ASSERT_TRUE(ok(run.session.wait_gone("Switch window focus to?")));
-    }
-    int viewportTop() {
-        std::string status = run.row(24);
-        size_t at = status.find("Line = ");
-        return at == std::string::npos ? -1 : std::stoi(status.substr(at + 7)) - 1;
-    }
+    void focus(char letter, const std::string& title) { ASSERT_NO_FATAL_FAILURE(run.focusWindow(letter, title)); }
+    int viewportTop() { return run.statusViewportTop(); }
     // Screen text of what is on row `row` when the viewport is at the top,
     // wherever the status line says the viewport is: the status line and
     // the windows are drawn in the same frame, so waits on this see them

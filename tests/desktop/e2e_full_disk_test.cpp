@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <sched.h>
-#include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -16,13 +15,6 @@
 namespace {
 
 using vesk::pty::Outcome;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -113,8 +105,8 @@ TEST_F(FullHomeDisk, LeavingStopsUntilTheUnsavedTextCanBeKept) {
     ASSERT_TRUE(run.session.key("F10"));
     vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited && status.code == 0) << vesk::pty::describe(status);
-    EXPECT_EQ(readFile(run.vesk + "/vesk.sak"), "unsaved " + text);
-    EXPECT_EQ(readFile(run.home + "/long.txt"), text) << "the file itself untouched";
+    EXPECT_EQ(hostFileText(run.vesk + "/vesk.sak"), "unsaved " + text);
+    EXPECT_EQ(hostFileText(run.home + "/long.txt"), text) << "the file itself untouched";
     ASSERT_EQ(run.start(), 0) << run.session.error();
     ASSERT_TRUE(ok(run.waitReady()));
     EXPECT_TRUE(ok(waitStatus("Edit = vesk.doc?")));

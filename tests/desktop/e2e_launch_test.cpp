@@ -1,20 +1,12 @@
 #include "e2e_support.h"
 
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using vesk::pty::Outcome;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The desktop as an installed user has it: vesk.exe in its home directory
 // C:\VESK, started by zq.bat through the command interpreter, the sample
@@ -27,8 +19,7 @@ protected:
         pcState = run.root + "/pc";
         mkdir(pcState.c_str(), 0755);
         mkdir((run.home + "/work").c_str(), 0755);
-        ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
-        std::ofstream(run.vesk + "/zq.bat") << "@echo off\r\nC:\\VESK\\VESK.EXE\r\n";
+        ASSERT_EQ(run.installAsUser(), 0);
         ASSERT_EQ(run.startProgram(VCOM_BINARY, {"zq.bat"}, {"VESK_PC=" + pcState}, run.vesk), 0) << run.session.error();
         ASSERT_TRUE(ok(run.waitReady()));
         ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
@@ -41,36 +32,14 @@ protected:
     }
     // Layout, Menu entries, Add program; the program picker is declined,
     // which leaves the entry form empty.
-    void openEntryForm() {
-        ASSERT_TRUE(run.session.key("Alt-L"));
-        ASSERT_TRUE(ok(waitFor("Menu entries")));
-        run.session.type("m");
-        ASSERT_TRUE(ok(waitFor("Add program")));
-        run.session.type("a");
-        ASSERT_TRUE(ok(waitFor("Select a program")));
-        ASSERT_TRUE(run.session.key("Esc"));
-        ASSERT_TRUE(ok(waitFor("CREATE A MENU ENTRY")));
-    }
+    void openEntryForm() { ASSERT_NO_FATAL_FAILURE(run.openEntryForm()); }
     // Description, directory and commands typed; lines of the commands
     // separated by Enter.
     void fillEntryForm(const std::string& description, const std::string& directory,
                        const std::vector<std::string>& commands) {
-        run.session.type(description);
-        run.session.key("Tab");
-        run.session.type(directory);
-        run.session.key("Tab");
-        for (size_t i = 0; i < commands.size(); i++) {
-            if (i > 0) run.session.key("Enter");
-            run.session.type(commands[i]);
-        }
-        run.session.key("Tab");  // " Create "
-        run.session.key("Enter");
+        run.fillEntryForm(description, directory, commands);
     }
-    int viewportTop() {
-        std::string status = run.row(24);
-        size_t at = status.find("Line = ");
-        return at == std::string::npos ? -1 : std::stoi(status.substr(at + 7)) - 1;
-    }
+    int viewportTop() { return run.statusViewportTop(); }
     // Once the status line shows it.
     int waitViewportTop() {
         int top = -1;
@@ -89,26 +58,26 @@ TEST_F(Launching, AnEntryRunsInItsDirectoryAndTheDesktopComesBackAsItWas) {
     ASSERT_TRUE(run.session.key("Enter"));  // the new entry is selected
     // The desktop leaves, the command batch runs, the desktop is back.
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/out.txt").find("written") != std::string::npos; },
+        [&] { return hostFileText(run.home + "/work/out.txt").find("written") != std::string::npos; },
         vesk::pty::patience_ms, "out.txt")));
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_TRUE(ok(waitFront("Programs"))) << "the same window in front";
     EXPECT_TRUE(becomes(run.session, [&] { return viewportTop(); }, top)) << "the same place on the desktop";
     EXPECT_FALSE(run.session.screen().contains("Create sample configuration?"));
-    EXPECT_NE(readFile(pcState + "/screen").find("visible text"), std::string::npos) << "the DOS screen was kept";
-    std::string batch = readFile(run.vesk + "/$zq.bat");
+    EXPECT_NE(hostFileText(pcState + "/screen").find("visible text"), std::string::npos) << "the DOS screen was kept";
+    std::string batch = hostFileText(run.vesk + "/$zq.bat");
     EXPECT_NE(batch.find("C:\r\ncd \\WORK\r\ncall echo written> out.txt\r\ncall echo visible text\r\nC:\r\ncd "
                          "C:\\VESK\r\n$vesk.bat\r\n"),
               std::string::npos)
         << batch;
-    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), "@echo off\r\nvesk -\r\n$zq.bat\r\n");
+    EXPECT_EQ(hostFileText(run.vesk + "/$vesk.bat"), "@echo off\r\nvesk -\r\n$zq.bat\r\n");
     // Leaving in return mode: the closing batch takes the interpreter back
     // to where the desktop was started, and everything ends.
     ASSERT_TRUE(run.session.key("F10"));
     vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited);
     EXPECT_EQ(status.code, 0);
-    EXPECT_EQ(readFile(run.vesk + "/$zq.bat"), "@echo off\r\nC:\r\ncd C:\\VESK\r\n");
+    EXPECT_EQ(hostFileText(run.vesk + "/$zq.bat"), "@echo off\r\nC:\r\ncd C:\\VESK\r\n");
     EXPECT_FALSE(run.session.screen().alt_screen());
 }
 
@@ -131,7 +100,7 @@ TEST_F(Launching, AnArgumentIsChosenFromItsValueList) {
     run.session.key("Down");
     run.session.key("Enter");
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/arg.txt").find("two") != std::string::npos; },
+        [&] { return hostFileText(run.home + "/work/arg.txt").find("two") != std::string::npos; },
         vesk::pty::patience_ms, "the value")));
     ASSERT_TRUE(ok(run.waitReady()));
 }
@@ -190,7 +159,7 @@ TEST(LaunchingDirectly, ADesktopStartedFromAShellHandsOverToTheInterpreter) {
     ASSERT_TRUE(ok(run.session.wait_gone("CREATE A MENU ENTRY")));
     run.session.key("Enter");
     EXPECT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/direct.txt").find("direct") != std::string::npos; },
+        [&] { return hostFileText(run.home + "/work/direct.txt").find("direct") != std::string::npos; },
         vesk::pty::patience_ms, "ran")));
     EXPECT_TRUE(ok(run.waitReady()));
     run.session.key("F10");

@@ -1,7 +1,9 @@
 #include "e2e_support.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -71,6 +73,64 @@ vesk::pty::Outcome DesktopRun::waitReady(int timeoutMs) {
 vesk::pty::Outcome DesktopRun::waitRowStarts(int r, const std::string& text, int timeoutMs) {
     return session.wait_for([&] { return row(r).rfind(text, 0) == 0; }, timeoutMs,
                             "row " + std::to_string(r) + " to begin with \"" + text + "\"");
+}
+
+vesk::pty::Outcome DesktopRun::waitFocused(const std::string& title) {
+    return session.wait_for([&] { return row(0).find(" " + title + " ") != std::string::npos; },
+                            vesk::pty::patience_ms, "the focused window " + title);
+}
+
+void DesktopRun::focusWindow(char letter, const std::string& title) {
+    ASSERT_TRUE(session.key("F5"));
+    ASSERT_TRUE(vesk::pty::ok(session.wait_text("Switch window focus to?")));
+    session.type(std::string(1, letter));
+    ASSERT_TRUE(session.key("Enter"));
+    ASSERT_TRUE(vesk::pty::ok(waitFocused(title)));
+    ASSERT_TRUE(vesk::pty::ok(session.wait_gone("Switch window focus to?")));
+}
+
+int DesktopRun::statusViewportTop() {
+    std::string status = row(24);
+    size_t at = status.find("Line = ");
+    return at == std::string::npos ? -1 : std::stoi(status.substr(at + 7)) - 1;
+}
+
+int DesktopRun::installAsUser() {
+    if (symlink(VESK_BINARY, (vesk + "/vesk.exe").c_str()) != 0) return -1;
+    std::ofstream(vesk + "/zq.bat") << "@echo off\r\nC:\\VESK\\VESK.EXE\r\n";
+    return 0;
+}
+
+void DesktopRun::openEntryForm() {
+    ASSERT_TRUE(session.key("Alt-L"));
+    ASSERT_TRUE(vesk::pty::ok(session.wait_text("Menu entries")));
+    session.type("m");
+    ASSERT_TRUE(vesk::pty::ok(session.wait_text("Add program")));
+    session.type("a");
+    ASSERT_TRUE(vesk::pty::ok(session.wait_text("Select a program")));
+    ASSERT_TRUE(session.key("Esc"));
+    ASSERT_TRUE(vesk::pty::ok(session.wait_text("CREATE A MENU ENTRY")));
+}
+
+void DesktopRun::fillEntryForm(const std::string& description, const std::string& directory,
+                               const std::vector<std::string>& commands) {
+    session.type(description);
+    session.key("Tab");
+    session.type(directory);
+    session.key("Tab");
+    for (size_t i = 0; i < commands.size(); i++) {
+        if (i > 0) session.key("Enter");
+        session.type(commands[i]);
+    }
+    session.key("Tab");  // " Create "
+    session.key("Enter");
+}
+
+std::string hostFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 PlainRun runWithoutTerminal(const std::vector<std::string>& env, const std::vector<std::string>& args) {

@@ -34,6 +34,22 @@ struct DesktopRun {
     std::string row(int r) { return session.screen().row_text(r); }
     // Until screen row r begins with the text.
     vesk::pty::Outcome waitRowStarts(int r, const std::string& text, int timeoutMs = vesk::pty::patience_ms);
+    // Until the menu bar names this window as the focused one.
+    vesk::pty::Outcome waitFocused(const std::string& title);
+    // F5 and the window's letter, until it is focused and the picker gone.
+    void focusWindow(char letter, const std::string& title);
+    // The viewport's top row as the status line shows it, or -1.
+    int statusViewportTop();
+    // As an installed user has it: vesk.exe in the desktop's home
+    // directory C:\VESK, and zq.bat there to start it. Returns 0 or -1.
+    int installAsUser();
+    // Layout, Menu entries, Add program with the program picker declined,
+    // which leaves the entry form empty.
+    void openEntryForm();
+    // Description, directory and commands typed into the open entry form,
+    // lines of the commands separated by Enter, then " Create ".
+    void fillEntryForm(const std::string& description, const std::string& directory,
+                       const std::vector<std::string>& commands);
     int rows() const { return rows_; }
     // Keep every byte the programs send (session.output()), for tests
     // that count what happened on the terminal.
@@ -42,6 +58,9 @@ struct DesktopRun {
 private:
     int rows_ = 25;
 };
+
+// The bytes of a host file ("" when it cannot be read).
+std::string hostFileText(const std::string& path);
 
 // Runs the binary with the given stdin/stdout wiring and environment and
 // returns its exit status and what it wrote to standard error.

@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,13 +18,6 @@ namespace {
 
 using vesk::pty::MouseAction;
 using vesk::pty::Outcome;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -87,7 +79,7 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
         std::string path = dir + "/" + name;
         if (stat(path.c_str(), &st) != 0) continue;
         files[name] = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
-                      (S_ISREG(st.st_mode) ? readFile(path) : std::string("(dir)"));
+                      (S_ISREG(st.st_mode) ? hostFileText(path) : std::string("(dir)"));
     }
     closedir(d);
     return files;
@@ -383,7 +375,7 @@ TEST(OneDesktop, ASecondStartIsRefusedAndTouchesNothing) {
     ASSERT_TRUE(ok(run.waitRowStarts(24, " Line = 3 ")));
     ASSERT_TRUE(run.session.key("F10"));
     EXPECT_EQ(run.session.wait_exit(vesk::pty::patience_ms).code, 0);
-    EXPECT_EQ(static_cast<uint8_t>(readFile(run.vesk + "/vesk.cfg")[84]), 2) << "its viewport saved";
+    EXPECT_EQ(static_cast<uint8_t>(hostFileText(run.vesk + "/vesk.cfg")[84]), 2) << "its viewport saved";
 }
 
 TEST(OneDesktop, TheLockOfADeadDesktopNeverBlocks) {
@@ -408,13 +400,13 @@ TEST(Repair, TheDamagedFileIsKeptAsVeskBak) {
     writeFile(run.vesk + "/vesk.bak", "an older backup");
     ASSERT_EQ(run.start(), 0);
     ASSERT_TRUE(ok(run.session.wait_text("Vesk.cfg is damaged, fix it?")));
-    EXPECT_EQ(readFile(run.vesk + "/vesk.bak"), "an older backup") << "nothing copied before the answer";
+    EXPECT_EQ(hostFileText(run.vesk + "/vesk.bak"), "an older backup") << "nothing copied before the answer";
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_TRUE(ok(run.session.wait_text("Vesk.cfg partially repaired, menu definitions were missing")));
     int message = run.session.screen().find_row("Vesk.cfg partially repaired");
     EXPECT_TRUE(ok(run.session.wait_row_text(message + 1, "The damaged file was kept as vesk.bak")));
-    EXPECT_EQ(readFile(run.vesk + "/vesk.bak"), damaged);
-    EXPECT_EQ(readFile(run.vesk + "/vesk.cfg").size(), 24260u);
+    EXPECT_EQ(hostFileText(run.vesk + "/vesk.bak"), damaged);
+    EXPECT_EQ(hostFileText(run.vesk + "/vesk.cfg").size(), 24260u);
     ASSERT_TRUE(run.session.key("Enter"));
     EXPECT_TRUE(ok(run.session.wait_gone("partially repaired")));
     EXPECT_TRUE(ok(run.session.wait_text("Menu 00")));

@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "desktop/core/pulldown.h"
 #include "platform/pc/pc.h"
+#include "tests/support/headless_script.h"
 
 #include <string>
 #include <vector>
@@ -35,14 +36,9 @@ struct Input {
     int itemRow = -1;  // -1: the key; else a click on this item
 };
 
-// The menu waited for input the script did not give: the shadow as it
-// stands then, and an Esc so the menu ends.
-bool starved = false;
+// The shadow as it stands when the menu waits, and an Esc so the menu
+// ends.
 std::vector<ScreenCell> captured;
-void giveEsc() {
-    starved = true;
-    pcHeadlessPushKeystroke(keyEsc);
-}
 void captureAndLeave() {
     captured.assign(ShadowScreen, ShadowScreen + shadowRows * screenColumns);
     pcHeadlessPushKeystroke(keyEsc);
@@ -53,13 +49,13 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         alphaRuns = betaRuns = gammaRuns = 0;
-        starved = false;
+        scriptClear();
         captured.clear();
-        pcHeadlessSetStarvedHandler(giveEsc);
+        scriptInstall();
         setMenuItems(testMenu, testItems, 4, 0);
     }
     void TearDown() override {
-        EXPECT_FALSE(starved) << "a menu waited for input the script did not give";
+        EXPECT_FALSE(ScriptStarved) << "a menu waited for input the script did not give";
         DesktopTest::TearDown();
     }
     // The box opens beside the parent's selection: its first item row.

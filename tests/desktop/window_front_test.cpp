@@ -14,6 +14,7 @@
 #include "desktop/program/kind_registry.h"
 #include "desktop/program/main_loop.h"
 #include "platform/pc/pc.h"
+#include "tests/support/headless_script.h"
 
 #include <cstring>
 #include <functional>
@@ -30,12 +31,6 @@ const WindowKindModule frontKind = {
     .broughtToFront = noteFront,
 };
 
-bool starved = false;
-void giveEsc() {
-    starved = true;
-    pcHeadlessPushKeystroke(keyEsc);
-}
-
 class WindowFront : public DesktopTest {
 protected:
     void SetUp() override {
@@ -43,12 +38,12 @@ protected:
         load();
         std::memset(WindowTable, 0, sizeof(WindowRecord) * windowSlots);
         fronted.clear();
-        starved = false;
-        pcHeadlessSetStarvedHandler(giveEsc);
+        scriptClear();
+        scriptInstall();
     }
     void TearDown() override {
         registerWindowKinds();
-        EXPECT_FALSE(starved) << "the desktop waited for input the script did not give";
+        EXPECT_FALSE(ScriptStarved) << "the desktop waited for input the script did not give";
         DesktopTest::TearDown();
     }
     // The main loop's turn for one key.

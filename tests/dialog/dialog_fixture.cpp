@@ -1,20 +1,14 @@
 #include "dialog_fixture.h"
 
 #include "console/input.h"
+#include "tests/support/headless_script.h"
 
 #include <cstdlib>
 #include <cstring>
 
-bool DialogTest::starved = false;
+bool& DialogTest::starved = ScriptStarved;
 
 bool operator==(const ScreenCell& a, const ScreenCell& b) { return a.ch == b.ch && a.attr == b.attr; }
-
-namespace {
-void giveEsc() {
-    DialogTest::starved = true;
-    pcHeadlessPushKeystroke(keyEsc);
-}
-}  // namespace
 
 void DialogTest::SetUp() {
     pcPowerOff();
@@ -25,7 +19,7 @@ void DialogTest::SetUp() {
     DialogCallbacks = {};
     DeferredFullCopy = false;
     ChooseAtOnce = false;
-    starved = false;
+    scriptClear();
 }
 
 void DialogTest::TearDown() {
@@ -41,23 +35,16 @@ void DialogTest::start(const ConsoleProfile& profile, int scheme, bool extended)
     ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0) << error;
     ASSERT_EQ(startConsole(profile, error, sizeof error), 0) << error;
     setVideoMode(scheme, extended);
-    pcHeadlessSetStarvedHandler(giveEsc);
+    scriptInstall();
 }
 
-void DialogTest::key(KeyCode k) { pcHeadlessPushKeystroke(k); }
+void DialogTest::key(KeyCode k) { scriptKey(k); }
 
-void DialogTest::keys(std::initializer_list<KeyCode> ks) {
-    for (KeyCode k : ks) key(k);
-}
+void DialogTest::keys(std::initializer_list<KeyCode> ks) { scriptKeys(ks); }
 
-void DialogTest::type(const char* text) {
-    for (const char* p = text; *p != 0; p++) key(static_cast<uint8_t>(*p));
-}
+void DialogTest::type(const char* text) { scriptText(text); }
 
-void DialogTest::click(int column, int screenRow) {
-    pcHeadlessPushMouse(1, column, screenRow);
-    pcHeadlessPushMouse(2, column, screenRow);
-}
+void DialogTest::click(int column, int screenRow) { scriptClick(column, screenRow); }
 
 void DialogTest::rightClick(int column, int screenRow) { pcHeadlessPushMouse(3, column, screenRow); }
 

@@ -46,7 +46,7 @@ public:
 
     // Set when a dialog waited for input the script did not give (an Esc
     // is given then, so the test goes on and fails).
-    static bool starved;
+    static bool& starved;
 };
 
 bool operator==(const ScreenCell& a, const ScreenCell& b);

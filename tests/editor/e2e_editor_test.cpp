@@ -7,7 +7,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +17,6 @@ using vesk::pty::Outcome;
 
 const std::string sampleDocument = "first line\r\nsecond line\r\nthird line\r\n";
 constexpr int textColumn = 28;  // the editor window (id 2) sits at column 26
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -40,8 +32,7 @@ protected:
         if (throughInterpreter) {
             pcState = run.root + "/pc";
             mkdir(pcState.c_str(), 0755);
-            ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
-            writeFile(run.vesk + "/zq.bat", "@echo off\r\nC:\\VESK\\VESK.EXE\r\n");
+            ASSERT_EQ(run.installAsUser(), 0);
             ASSERT_EQ(run.startProgram(VCOM_BINARY, {"zq.bat"}, {"VESK_PC=" + pcState}, run.vesk), 0)
                 << run.session.error();
         } else {
@@ -75,7 +66,7 @@ protected:
         return run.session.wait_for([&] { return line(i).rfind(text, 0) == 0; }, vesk::pty::patience_ms,
                                     "line " + std::to_string(i) + ": " + text);
     }
-    std::string document() { return readFile(run.vesk + "/vesk.doc"); }
+    std::string document() { return hostFileText(run.vesk + "/vesk.doc"); }
 };
 
 TEST_F(EditorWindow, TheSampleDocumentIsInTheEditor) {
@@ -178,20 +169,8 @@ TEST_F(EditorWindow, ComesBackFromALaunchedProgramWithTheUnsavedText) {
     mkdir((run.home + "/work").c_str(), 0755);
     // A menu entry that runs a command in C:\WORK.
     ASSERT_NO_FATAL_FAILURE(focus("a", "Programs"));
-    ASSERT_TRUE(run.session.key("Alt-L"));
-    ASSERT_TRUE(ok(waitFor("Menu entries")));
-    run.session.type("m");
-    ASSERT_TRUE(ok(waitFor("Add program")));
-    run.session.type("a");
-    ASSERT_TRUE(ok(waitFor("Select a program")));
-    ASSERT_TRUE(run.session.key("Esc"));
-    ASSERT_TRUE(ok(waitFor("CREATE A MENU ENTRY")));
-    run.session.type("Writer");
-    run.session.key("Tab");
-    run.session.type("C:\\WORK");
-    run.session.key("Tab");
-    run.session.type("echo ran> out.txt");
-    run.session.keys("Tab Enter");
+    ASSERT_NO_FATAL_FAILURE(run.openEntryForm());
+    run.fillEntryForm("Writer", "C:\\WORK", {"echo ran> out.txt"});
     ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
 
     ASSERT_NO_FATAL_FAILURE(focusEditor());
@@ -205,7 +184,7 @@ TEST_F(EditorWindow, ComesBackFromALaunchedProgramWithTheUnsavedText) {
     ASSERT_NO_FATAL_FAILURE(focus("a", "Programs"));
     ASSERT_TRUE(run.session.key("Enter"));  // the new entry is selected
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.home + "/work/out.txt").find("ran") != std::string::npos; }, vesk::pty::patience_ms,
+        [&] { return hostFileText(run.home + "/work/out.txt").find("ran") != std::string::npos; }, vesk::pty::patience_ms,
         "the program")));
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_TRUE(ok(run.session.wait_for([&] { return run.row(0).find("Programs") != std::string::npos; },
@@ -223,12 +202,12 @@ TEST_F(EditorWindow, AKilledDesktopRestoresTheLastBackup) {
     // 260 keys: the 251st writes the backup with the 250 typed before it.
     run.session.type(std::string(260, 'k'));
     ASSERT_TRUE(ok(run.session.wait_for(
-        [&] { return readFile(run.vesk + "/vesk.sak").size() == sampleDocument.size() + 250; }, vesk::pty::patience_ms,
+        [&] { return hostFileText(run.vesk + "/vesk.sak").size() == sampleDocument.size() + 250; }, vesk::pty::patience_ms,
         "the backup")));
     ASSERT_TRUE(ok(run.session.wait_quiet(200, vesk::pty::patience_ms)));
     ASSERT_TRUE(run.session.signal(SIGKILL));
     run.session.wait_exit(vesk::pty::patience_ms);
-    EXPECT_EQ(readFile(run.vesk + "/vesk.sak"), std::string(250, 'k') + sampleDocument);
+    EXPECT_EQ(hostFileText(run.vesk + "/vesk.sak"), std::string(250, 'k') + sampleDocument);
 
     ASSERT_EQ(run.start(), 0) << run.session.error();
     ASSERT_TRUE(ok(run.waitReady()));

@@ -36,7 +36,7 @@ public:
     static void script(std::initializer_list<KeyCode> keys);
     static void scriptText(const char* text);
     static void then(std::function<void()> step);
-    static bool starved;
+    static bool& starved;
 
     std::string hostFile(const std::string& name) const { return root + "/" + name; }
     std::string fileBytes(const std::string& name) const;

@@ -4,15 +4,13 @@
 #include "console/dialog.h"
 #include "console/screen.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/program/dialog_hooks.h"
-#include "desktop/program/startup.h"
-#include "desktop/filemgr/drives.h"
 #include "desktop/filemgr/picker.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
+#include "tests/support/headless_desktop.h"
+#include "tests/support/headless_script.h"
 
 #include <dirent.h>
-#include <ftw.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,17 +19,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <sstream>
 
 std::vector<std::string> FileManagerTest::messages;
-bool FileManagerTest::starved = false;
+bool& FileManagerTest::starved = ScriptStarved;
 
 namespace {
 
-std::deque<std::function<void()>> steps;
-
+// A message box up is recorded and answered; else the script goes on.
 void onStarved() {
     const DialogForm& box = DialogForms[formMessage];
     if (box.titles[0] != nullptr) {
@@ -39,37 +35,14 @@ void onStarved() {
         pcHeadlessPushKeystroke(keyEnter);
         return;
     }
-    if (steps.empty()) {
-        FileManagerTest::starved = true;
-        pcHeadlessPushKeystroke(keyEsc);
-        return;
-    }
-    std::function<void()> step = steps.front();
-    steps.pop_front();
-    step();
-}
-
-std::string makeTemporary() {
-    char dir[] = "/tmp/vesk-fm-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return "";
-    char real[PATH_MAX];
-    return realpath(dir, real) ? real : dir;
-}
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-    chmod(path, 0755);
-    return remove(path);
-}
-
-void removeTree(const std::string& root) {
-    if (!root.empty()) nftw(root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    scriptRunNextStep();
 }
 
 }  // namespace
 
 void FileManagerTest::SetUp() {
-    driveC = makeTemporary();
-    driveD = makeTemporary();
+    driveC = makeTemporaryDirectory("vesk-fm");
+    driveD = makeTemporaryDirectory("vesk-fm");
     ASSERT_FALSE(driveC.empty());
     ASSERT_FALSE(driveD.empty());
     for (int port = 1; port <= 3; ++port) setenv(("VESK_LPT" + std::to_string(port)).c_str(), "", 1);
@@ -77,51 +50,35 @@ void FileManagerTest::SetUp() {
 }
 
 void FileManagerTest::restart() {
-    steps.clear();
+    scriptClear();
     messages.clear();
-    starved = false;
-    stopConsole();
-    pcPowerOff();
-    std::string drives = "C=" + driveC + ";D=" + driveD + ";Z=";
-    if (!extraDrives.empty()) drives += ";" + extraDrives;
-    setenv("VESK_DRIVES", drives.c_str(), 1);
-    setenv("VESK_ADAPTER", "vga", 1);
-    char error[200];
-    ASSERT_EQ(pcPowerOn(error, sizeof error), 0) << error;
-    ASSERT_EQ(dosInit(error, sizeof error), 0) << error;
-    ASSERT_EQ(reserveDesktopMemory(), 0);
-    std::strcpy(HomeDirectory, "C:\\");
-    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0) << error;
-    ASSERT_EQ(startConsole(desktopConsole, error, sizeof error), 0) << error;
-    installDialogHooks();
-    DialogCallbacks.listBackspace = pickerBackspace;
-    setVideoMode(13, false);
-    ViewportTop = 0;
+    HeadlessDesktopSettings settings;
+    settings.drives = "C=" + driveC + ";D=" + driveD + ";Z=";
+    if (!extraDrives.empty()) settings.drives += ";" + extraDrives;
+    settings.pickerDrives = true;
+    ASSERT_NO_FATAL_FAILURE(startHeadlessDesktop(settings));
     pcHeadlessSetStarvedHandler(onStarved);
-    dosSetDrive(2);
-    dosChangeDir("\\");
-    detectDrives();
     setPickerTitle("");
 }
 
 void FileManagerTest::TearDown() {
     EXPECT_FALSE(starved) << "the program waited for input the script did not give\n" << screenDump();
-    EXPECT_TRUE(steps.empty()) << "steps left over";
+    EXPECT_EQ(scriptStepsLeft(), 0) << "steps left over";
     EXPECT_EQ(pcHeadlessPending(), 0) << "script events left over";
-    steps.clear();
-    stopConsole();
-    pcPowerOff();
+    scriptClear();
+    stopHeadlessDesktop();
     (void)!chdir("/");
-    unsetenv("VESK_DRIVES");
-    unsetenv("VESK_ADAPTER");
     for (int port = 1; port <= 3; ++port) unsetenv(("VESK_LPT" + std::to_string(port)).c_str());
-    for (const std::string& m : mounts) umount2(m.c_str(), MNT_DETACH);
-    removeTree(driveC);
-    removeTree(driveD);
+    for (const std::string& m : mounts) {
+        umount2(m.c_str(), MNT_DETACH);
+        rmdir(m.c_str());
+    }
+    removeTemporaryDirectory(driveC);
+    removeTemporaryDirectory(driveD);
 }
 
 std::string FileManagerTest::mountSmallDisk(int kilobytes, std::string* why) {
-    std::string dir = makeTemporary();
+    std::string dir = makeTemporaryDirectory("vesk-fm");
     std::string options = "size=" + std::to_string(kilobytes) + "k";
     if (mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) {
         *why = std::string("cannot mount a small tmpfs here: ") + std::strerror(errno);
@@ -166,20 +123,13 @@ std::vector<std::string> FileManagerTest::names(const std::string& dir) {
     return out;
 }
 
-void FileManagerTest::key(KeyCode k) { pcHeadlessPushKeystroke(k); }
+void FileManagerTest::key(KeyCode k) { scriptKey(k); }
 
-void FileManagerTest::type(const char* text) {
-    for (const char* p = text; *p != 0; p++) key(static_cast<uint8_t>(*p));
-}
+void FileManagerTest::type(const char* text) { scriptText(text); }
 
-void FileManagerTest::then(std::function<void()> step) { steps.push_back(std::move(step)); }
+void FileManagerTest::then(std::function<void()> step) { scriptStep(std::move(step)); }
 
-std::string FileManagerTest::screenText(int row, int column, int length) {
-    std::string s;
-    for (int i = 0; i < length && column + i < 80; i++)
-        s += static_cast<char>(pcVideoCells()[row * 80 + column + i].ch);
-    return s;
-}
+std::string FileManagerTest::screenText(int row, int column, int length) { return videoRowText(row, column, length); }
 
 std::string FileManagerTest::screenDump() {
     std::string out;

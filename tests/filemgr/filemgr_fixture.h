@@ -44,7 +44,7 @@ public:
     // and no message box is up; without a step left an Esc is given and
     // the test fails.
     static void then(std::function<void()> step);
-    static bool starved;
+    static bool& starved;
 
     static std::string screenText(int row, int column, int length);
     // The whole screen, one line per row, for failure messages.

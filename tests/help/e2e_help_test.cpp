@@ -47,18 +47,8 @@ protected:
         ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
         ASSERT_TRUE(ok(waitTitle("DOS Shell")));
     }
-    Outcome waitTitle(const std::string& title) {
-        return run.session.wait_for([&] { return run.row(0).find(" " + title + " ") != std::string::npos; },
-                                    vesk::pty::patience_ms, "the focused window " + title);
-    }
-    void focus(char letter, const std::string& title) {
-        ASSERT_TRUE(run.session.key("F5"));
-        ASSERT_TRUE(ok(run.session.wait_text("Switch window focus to?")));
-        run.session.type(std::string(1, letter));
-        ASSERT_TRUE(run.session.key("Enter"));
-        ASSERT_TRUE(ok(waitTitle(title)));
-        ASSERT_TRUE(ok(gone("Switch window focus to?")));
-    }
+    Outcome waitTitle(const std::string& title) { return run.waitFocused(title); }
+    void focus(char letter, const std::string& title) { ASSERT_NO_FATAL_FAILURE(run.focusWindow(letter, title)); }
     Outcome gone(const std::string& text) {
         return run.session.wait_gone(text);
     }

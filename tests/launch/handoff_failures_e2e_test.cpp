@@ -165,8 +165,7 @@ protected:
         if (mount("tmpfs", run.vesk.c_str(), "tmpfs", 0, "size=1m") != 0)
             GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
         mounted = true;
-        ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
-        std::ofstream(run.vesk + "/zq.bat") << "@echo off\r\nC:\\VESK\\VESK.EXE\r\n";
+        ASSERT_EQ(run.installAsUser(), 0);
         filler = run.vesk + "/filler";
     }
     void TearDown() override {

@@ -15,8 +15,7 @@ void InstalledDesktop::SetUp() {
     mkdir(pc.c_str(), 0755);
     mkdir(bin.c_str(), 0755);
     mkdir(work.c_str(), 0755);
-    ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
-    std::ofstream(run.vesk + "/zq.bat") << "@echo off\r\nC:\\VESK\\VESK.EXE\r\n";
+    ASSERT_EQ(run.installAsUser(), 0);
     run.keepOutput = true;
 }
 
@@ -38,24 +37,8 @@ Outcome InstalledDesktop::waitGone(const std::string& text, int ms) { return run
 
 void InstalledDesktop::addEntry(const std::string& description, const std::string& directory,
                                 const std::vector<std::string>& commands) {
-    ASSERT_TRUE(run.session.key("Alt-L"));
-    ASSERT_TRUE(ok(waitFor("Menu entries")));
-    run.session.type("m");
-    ASSERT_TRUE(ok(waitFor("Add program")));
-    run.session.type("a");
-    ASSERT_TRUE(ok(waitFor("Select a program")));
-    ASSERT_TRUE(run.session.key("Esc"));
-    ASSERT_TRUE(ok(waitFor("CREATE A MENU ENTRY")));
-    run.session.type(description);
-    run.session.key("Tab");
-    run.session.type(directory);
-    run.session.key("Tab");
-    for (size_t i = 0; i < commands.size(); i++) {
-        if (i > 0) run.session.key("Enter");
-        run.session.type(commands[i]);
-    }
-    run.session.key("Tab");  // " Create "
-    run.session.key("Enter");
+    ASSERT_NO_FATAL_FAILURE(run.openEntryForm());
+    run.fillEntryForm(description, directory, commands);
     ASSERT_TRUE(ok(waitGone("CREATE A MENU ENTRY")));
     ASSERT_TRUE(ok(run.session.wait_quiet(100, vesk::pty::patience_ms)));
 }
@@ -90,12 +73,7 @@ int InstalledDesktop::desktopPid() {
     return pid;
 }
 
-std::string InstalledDesktop::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string InstalledDesktop::readFile(const std::string& path) { return hostFileText(path); }
 
 bool InstalledDesktop::exists(const std::string& path) {
     struct stat st;

@@ -3,90 +3,46 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "desktop/core/desktop_state.h"
-#include "desktop/program/dialog_hooks.h"
-#include "desktop/filemgr/drives.h"
 #include "desktop/filemgr/picker.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
+#include "tests/support/headless_desktop.h"
+#include "tests/support/headless_script.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <fstream>
 #include <sys/stat.h>
 
-bool PickerTest::starved = false;
-
-namespace {
-
-std::deque<std::function<void()>> steps;
-
-void onStarved() {
-    if (steps.empty()) {
-        PickerTest::starved = true;
-        pcHeadlessPushKeystroke(keyEsc);
-        return;
-    }
-    std::function<void()> step = steps.front();
-    steps.pop_front();
-    step();
-}
-
-std::string makeTemporary() {
-    char dir[] = "/tmp/vesk-pick-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return "";
-    return dir;
-}
-
-}  // namespace
+bool& PickerTest::starved = ScriptStarved;
 
 void PickerTest::SetUp() {
-    driveC = makeTemporary();
-    driveD = makeTemporary();
+    driveC = makeTemporaryDirectory("vesk-pick");
+    driveD = makeTemporaryDirectory("vesk-pick");
     ASSERT_FALSE(driveC.empty());
     ASSERT_FALSE(driveD.empty());
     restart();
 }
 
 void PickerTest::restart() {
-    steps.clear();
-    starved = false;
-    stopConsole();
-    pcPowerOff();
-    std::string drives = "C=" + driveC + ";D=" + driveD + ";Z=";
-    if (!extraDrives.empty()) drives += ";" + extraDrives;
-    setenv("VESK_DRIVES", drives.c_str(), 1);
-    setenv("VESK_ADAPTER", "vga", 1);
-    char error[200];
-    ASSERT_EQ(pcPowerOn(error, sizeof error), 0) << error;
-    ASSERT_EQ(dosInit(error, sizeof error), 0) << error;
-    ASSERT_EQ(reserveDesktopMemory(), 0);
-    std::strcpy(HomeDirectory, "C:\\");
-    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0) << error;
-    ASSERT_EQ(startConsole(desktopConsole, error, sizeof error), 0) << error;
-    installDialogHooks();
+    scriptClear();
+    HeadlessDesktopSettings settings;
+    settings.drives = "C=" + driveC + ";D=" + driveD + ";Z=";
+    if (!extraDrives.empty()) settings.drives += ";" + extraDrives;
+    settings.scriptedSteps = true;
     // What the desktop's hooks are to carry once the picker is wired in.
-    DialogCallbacks.listBackspace = pickerBackspace;
-    setVideoMode(13, false);
-    ViewportTop = 0;
-    pcHeadlessSetStarvedHandler(onStarved);
-    dosSetDrive(2);
-    dosChangeDir("\\");
-    detectDrives();
+    settings.pickerDrives = true;
+    ASSERT_NO_FATAL_FAILURE(startHeadlessDesktop(settings));
     setPickerTitle("");
 }
 
 void PickerTest::TearDown() {
     EXPECT_FALSE(starved) << "the picker waited for input the script did not give";
-    EXPECT_TRUE(steps.empty()) << "steps left over";
+    EXPECT_EQ(scriptStepsLeft(), 0) << "steps left over";
     EXPECT_EQ(pcHeadlessPending(), 0) << "script events left over";
-    steps.clear();
-    stopConsole();
-    pcPowerOff();
-    unsetenv("VESK_DRIVES");
-    unsetenv("VESK_ADAPTER");
-    std::string cmd = "rm -rf '" + driveC + "' '" + driveD + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    scriptClear();
+    stopHeadlessDesktop();
+    EXPECT_EQ(removeTemporaryDirectory(driveC), 0);
+    EXPECT_EQ(removeTemporaryDirectory(driveD), 0);
 }
 
 void PickerTest::useFiftyLines() { setVideoMode(13, true); }
@@ -107,24 +63,17 @@ std::string PickerTest::currentDirectory() {
     return std::string(1, static_cast<char>('A' + dosGetDrive())) + ":\\" + dir;
 }
 
-void PickerTest::key(KeyCode k) { pcHeadlessPushKeystroke(k); }
+void PickerTest::key(KeyCode k) { scriptKey(k); }
 
-void PickerTest::keys(std::initializer_list<KeyCode> ks) {
-    for (KeyCode k : ks) key(k);
-}
+void PickerTest::keys(std::initializer_list<KeyCode> ks) { scriptKeys(ks); }
 
-void PickerTest::type(const char* text) {
-    for (const char* p = text; *p != 0; p++) key(static_cast<uint8_t>(*p));
-}
+void PickerTest::type(const char* text) { scriptText(text); }
 
-void PickerTest::click(int column, int row) {
-    pcHeadlessPushMouse(1, column, row);
-    pcHeadlessPushMouse(2, column, row);
-}
+void PickerTest::click(int column, int row) { scriptClick(column, row); }
 
 void PickerTest::clickForm(int dx, int dy) { click(form().x + dx, form().y - ViewportTop + dy); }
 
-void PickerTest::then(std::function<void()> step) { steps.push_back(std::move(step)); }
+void PickerTest::then(std::function<void()> step) { scriptStep(std::move(step)); }
 
 const DialogForm& PickerTest::form() { return DialogForms[formPicker]; }
 
@@ -153,12 +102,7 @@ std::string PickerTest::selectedLine(int value) {
     return line;
 }
 
-std::string PickerTest::screenText(int row, int column, int length) {
-    std::string s;
-    for (int i = 0; i < length && column + i < 80; i++)
-        s += static_cast<char>(pcVideoCells()[row * 80 + column + i].ch);
-    return s;
-}
+std::string PickerTest::screenText(int row, int column, int length) { return videoRowText(row, column, length); }
 
 uint8_t PickerTest::screenAttr(int row, int column) { return pcVideoCells()[row * 80 + column].attr; }
 

@@ -44,7 +44,7 @@ public:
     // it may look at the screen and script more. Without a step left an
     // Esc is given and the test fails.
     static void then(std::function<void()> step);
-    static bool starved;
+    static bool& starved;
 
     // The picker's form (form 14) as it is shown now.
     static const DialogForm& form();

@@ -21,8 +21,7 @@ protected:
         pcState = run.root + "/pc";
         mkdir(pcState.c_str(), 0755);
         mkdir((run.home + "/work").c_str(), 0755);
-        ASSERT_EQ(symlink(VESK_BINARY, (run.vesk + "/vesk.exe").c_str()), 0);
-        std::ofstream(run.vesk + "/zq.bat") << "@echo off\r\nC:\\VESK\\VESK.EXE\r\n";
+        ASSERT_EQ(run.installAsUser(), 0);
         ASSERT_NO_FATAL_FAILURE(startThroughZq());
         ASSERT_TRUE(ok(run.answerSampleQuestion(true)));
         // The sample configuration puts the shell in front; zoomed it has

@@ -5,18 +5,15 @@
 #include "desktop/core/desktop_settings.h"
 #include "desktop/core/desktop_state.h"
 #include "desktop/core/window_manager.h"
-#include "desktop/program/dialog_hooks.h"
-#include "desktop/program/kind_registry.h"
-#include "desktop/program/pulldown_items.h"
-#include "desktop/program/startup.h"
 #include "desktop/core/window_table.h"
-#include "desktop/menus/entries.h"
 #include "desktop/shell/command_line.h"
 #include "desktop/shell/shell_execute.h"
 #include "desktop/shell/shell_state.h"
 #include "desktop/shell/shell_window.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
+#include "tests/support/headless_desktop.h"
+#include "tests/support/headless_script.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,15 +22,9 @@
 #include <sstream>
 #include <sys/stat.h>
 
-bool ShellTest::starved = false;
+bool& ShellTest::starved = ScriptStarved;
 
 namespace {
-
-std::string makeTemporary() {
-    char dir[] = "/tmp/vesk-shell-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return "";
-    return dir;
-}
 
 // An external command hands off and ends the process: inside a test that
 // would pass silently, so it fails loudly instead.
@@ -45,11 +36,6 @@ void failIfATestEnded() {
     std::_Exit(99);
 }
 
-void onStarved() {
-    ShellTest::starved = true;
-    pcHeadlessPushKeystroke(keyEsc);
-}
-
 std::string lineText(int line) {
     const char* text = reinterpret_cast<const char*>(DosScreenText + line * 80);
     return std::string(text, strnlen(text, 80));
@@ -58,38 +44,27 @@ std::string lineText(int line) {
 }  // namespace
 
 void ShellTest::SetUp() {
-    driveC = makeTemporary();
-    driveD = makeTemporary();
+    driveC = makeTemporaryDirectory("vesk-shell");
+    driveD = makeTemporaryDirectory("vesk-shell");
     ASSERT_FALSE(driveC.empty());
     ASSERT_FALSE(driveD.empty());
-    starved = false;
+    scriptClear();
     static bool guardInstalled = false;
     if (!guardInstalled) std::atexit(failIfATestEnded);
     guardInstalled = true;
     testRunning = true;
-    pcPowerOff();
-    setenv("VESK_DRIVES", ("C=" + driveC + ";D=" + driveD + ",label=DATADISK;Z=").c_str(), 1);
-    setenv("VESK_ADAPTER", "vga", 1);
     unsetenv("PROMPT");
     printerFile = driveC + "-lpt1";
     setenv("VESK_LPT1", printerFile.c_str(), 1);
-    char error[200];
-    ASSERT_EQ(pcPowerOn(error, sizeof error), 0) << error;
-    ASSERT_EQ(dosInit(error, sizeof error), 0) << error;
-    ASSERT_EQ(reserveDesktopMemory(), 0);
-    std::strcpy(HomeDirectory, "C:\\");
-    ReturnMode = 0;
-    ASSERT_EQ(pcStart(pcBackendHeadless, error, sizeof error), 0) << error;
-    ASSERT_EQ(startConsole(desktopConsole, error, sizeof error), 0) << error;
-    pcHeadlessSetStarvedHandler(onStarved);
-    installDialogHooks();
-    installFixedMenus();
-    registerWindowKinds();
-    std::memset(EntryTable, 0, entryTableBlockSize);
+    // A command that asks for input the script does not give is answered
+    // with Esc; the tests look at starved.
+    HeadlessDesktopSettings settings;
+    settings.drives = "C=" + driveC + ";D=" + driveD + ",label=DATADISK;Z=";
+    settings.menusAndKinds = true;
+    settings.scriptedSteps = true;
+    ASSERT_NO_FATAL_FAILURE(startHeadlessDesktop(settings));
     std::memset(Settings, 0, settingsBlockSize);
     std::memset(WindowTable, 0, windowTableBlockSize);
-    setVideoMode(13, false);
-    ViewportTop = 0;
     dosSetDrive(2);
     dosChangeDir("C:\\");
     std::strcpy(Settings->ShellWorkingDirectory, "C:\\");
@@ -106,13 +81,12 @@ void ShellTest::SetUp() {
 
 void ShellTest::TearDown() {
     testRunning = false;
-    stopConsole();
-    pcPowerOff();
-    unsetenv("VESK_DRIVES");
-    unsetenv("VESK_ADAPTER");
+    stopHeadlessDesktop();
     unsetenv("PROMPT");
     unsetenv("VESK_LPT1");
-    std::string cmd = "rm -rf '" + driveC + "' '" + driveD + "' '" + printerFile + "'";
+    EXPECT_EQ(removeTemporaryDirectory(driveC), 0);
+    EXPECT_EQ(removeTemporaryDirectory(driveD), 0);
+    std::string cmd = "rm -rf '" + printerFile + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
@@ -177,11 +151,9 @@ void ShellTest::mouseDown(int column, int row) { pcHeadlessPushMouse(terminalLef
 void ShellTest::mouseUp(int column, int row) { pcHeadlessPushMouse(terminalLeftUp, column, row); }
 void ShellTest::mouseMove(int column, int row) { pcHeadlessPushMouse(terminalMove, column, row); }
 
-void ShellTest::key(KeyCode k) { pcHeadlessPushKeystroke(k); }
+void ShellTest::key(KeyCode k) { scriptKey(k); }
 
-void ShellTest::keys(std::initializer_list<KeyCode> ks) {
-    for (KeyCode k : ks) key(k);
-}
+void ShellTest::keys(std::initializer_list<KeyCode> ks) { scriptKeys(ks); }
 
 void ShellTest::type(const std::string& text) {
     for (char c : text) key(static_cast<uint8_t>(c));

@@ -48,7 +48,7 @@ public:
     static int keysLeft();
     // Set when a command waited for a key the script never gave (an Esc
     // is given then).
-    static bool starved;
+    static bool& starved;
 
 protected:
     // The DOS current drive and directory, "C:\SUB".
