@@ -43,7 +43,10 @@ struct Home {
     std::string root, home, vesk, pc;
 };
 
-Home makeHome(const std::string& desktop) {
+// fillers > 0: that many more files in the home directory (drive C:),
+// as a lived-in one has: a directory larger than a disk block, which the
+// desktop keeps a watch on.
+Home makeHome(const std::string& desktop, int fillers) {
     char dir[] = "/tmp/vesk-launch-bench-XXXXXX";
     Home h;
     h.root = mkdtemp(dir) ? dir : "/tmp";
@@ -55,6 +58,7 @@ Home makeHome(const std::string& desktop) {
     mkdir(h.pc.c_str(), 0755);
     if (symlink(desktop.c_str(), (h.vesk + "/vesk.exe").c_str()) != 0) std::printf("failed: cannot link the desktop\n");
     std::ofstream(h.vesk + "/zq.bat") << "@echo off\r\nC:\\VESK\\VESK.EXE\r\n";
+    for (int i = 0; i < fillers; i++) std::ofstream(h.home + "/f" + std::to_string(1000 + i) + ".txt") << "x";
     return h;
 }
 
@@ -131,9 +135,9 @@ bool roundTrip(Session& s, std::vector<double>* out, std::vector<double>* handOf
     return true;
 }
 
-void measureVesk(const std::string& desktop, const std::string& vcom, int runs, std::vector<double>* later,
+void measureVesk(const std::string& desktop, const std::string& vcom, int runs, int fillers, std::vector<double>* later,
                  std::vector<double>* first, std::vector<double>* startup, std::vector<double>* handOff) {
-    Home h = makeHome(desktop);
+    Home h = makeHome(desktop, fillers);
     if (!configure(h, vcom, "true")) {
         std::printf("failed: the desktop could not be set up\n");
         removeHome(h);
@@ -154,7 +158,7 @@ void measureVesk(const std::string& desktop, const std::string& vcom, int runs, 
         s.wait_exit(3000);
     }
     // First launches: the desktop started by zq.bat hands over.
-    for (int i = 0; i < runs / 4 + 1; i++) {
+    for (int i = 0; first != nullptr && i < runs / 4 + 1; i++) {
         Session s;
         if (s.start(desktopLaunch(h, vcom, {"zq.bat"})) != 0 || !waitStarts(s, 1)) break;
         if (i > 0 && !roundTrip(s, first)) break;
@@ -162,7 +166,7 @@ void measureVesk(const std::string& desktop, const std::string& vcom, int runs, 
         s.wait_exit(3000);
     }
     // The desktop's restart alone.
-    for (int i = 0; i <= runs; i++) {
+    for (int i = 0; startup != nullptr && i <= runs; i++) {
         Session s;
         if (s.start(desktopLaunch(h, h.vesk + "/vesk.exe", {"-"})) != 0) break;
         if (!s.wait_for([&] { return desktopReady(s); }, 10000)) break;
@@ -237,8 +241,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::vector<double> later, first, startup, spawn, mcTrip, handOff;
-    measureVesk(desktop, vcom, runs, &later, &first, &startup, &handOff);
+    std::vector<double> later, first, startup, spawn, mcTrip, handOff, laterLivedIn, startupLivedIn;
+    measureVesk(desktop, vcom, runs, 0, &later, &first, &startup, &handOff);
+    measureVesk(desktop, vcom, runs, 400, &laterLivedIn, nullptr, &startupLivedIn, nullptr);
     measureSpawn("/bin/true", runs * 5, &spawn);
     bool haveMc = mc != "none" && !vesk::pty::resolve_program(mc, vesk::pty::child_environment({})).empty();
     if (haveMc) measureMc(mc, runs, &mcTrip);
@@ -246,8 +251,10 @@ int main(int argc, char** argv) {
 
     print_figure("launch_ms", "vesk", "key=later", later, 3, true);
     print_figure("launch_ms", "vesk", "key=first", first, 3, true);
+    print_figure("launch_ms", "vesk", "key=later_lived_in_home", laterLivedIn, 3, true);
     print_figure("handoff_ms", "vesk", "key=to_terminal_back", handOff, 3, true);
     print_figure("restart_ms", "vesk", "key=vesk_-", startup, 3, true);
+    print_figure("restart_ms", "vesk", "key=vesk_-_lived_in_home", startupLivedIn, 3, true);
     print_figure("spawn_ms", "exec", "key=true", spawn, 3, true);
     if (haveMc) print_figure("launch_ms", "mc", "key=command_line", mcTrip, 3, true);
     double parts = summarize(startup).median + summarize(spawn).median;
@@ -255,6 +262,11 @@ int main(int argc, char** argv) {
         std::printf("launch_ratio vesk parts_ms=%.3f later=%.2f first=%.2f (goal <= 1.20)\n", parts,
                     summarize(later).median / parts, first.empty() ? 0.0 : summarize(first).median / parts);
     }
+    // The restart in the lived-in home reads that larger directory too.
+    double livedInParts = summarize(startupLivedIn).median + summarize(spawn).median;
+    if (livedInParts > 0 && !laterLivedIn.empty())
+        std::printf("launch_ratio vesk key=lived_in_home parts_ms=%.3f later=%.2f (goal <= 1.20)\n", livedInParts,
+                    summarize(laterLivedIn).median / livedInParts);
     if (!mcTrip.empty() && !later.empty())
         std::printf("launch_vs_mc vesk ratio=%.2f\n", summarize(later).median / summarize(mcTrip).median);
     return 0;

@@ -106,6 +106,14 @@ int dosInit(char* error, size_t errorSize);
 // watches be made again, when the end was called off.
 void dosEndWatching();
 void dosResumeWatching();
+// Keeps the watches in an inotify instance that another process holds
+// open too (the interpreter, which outlives every start of the desktop):
+// the kernel then releases them without making this process's end wait,
+// and dosEndWatching takes them off one by one and leaves `fd` open.
+// Called by dosInit with the descriptor named in VESK_WATCHES (which it
+// removes from the environment, so no program started later sees it).
+// 0, or -1 (nothing changed) when `fd` is not an inotify instance.
+int dosUseWatchInstance(int fd);
 
 // --- drives and directories --------------------------------------------
 

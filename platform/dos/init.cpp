@@ -55,6 +55,13 @@ int dosInit(char* error, size_t errorSize) {
     resetHandles();
     resetSearches();
     resetListings();
+    // Before any directory is read: its watch goes in the handed instance.
+    if (const char* handed = getenv("VESK_WATCHES")) {
+        char* end = nullptr;
+        long fd = strtol(handed, &end, 10);
+        if (end != handed && *end == 0 && fd > 2 && fd < 65536) dosUseWatchInstance(static_cast<int>(fd));
+        unsetenv("VESK_WATCHES");
+    }
     replacePrinters(printers);
     memcpy(drives, parsedDrives, sizeof drives);
     phantomActiveLetter = 1;

@@ -191,6 +191,7 @@ static std::vector<char> earlierNames;
 // --- watches ------------------------------------------------------------
 
 static int watchFd = -2;  // -2 not tried yet, -1 not available
+static bool watchFdShared = false;  // another process holds the instance open too
 
 constexpr uint32_t watchedEvents = IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                    IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -249,7 +250,8 @@ constexpr off_t smallDirectoryBytes = 4096;
 static int addWatch(const char* hostDir, int dirFd, const Drive* drive) {
     if (drive && drive->remote) return -1;
     if (!localFileSystem(dirFd)) return -1;
-    if (watchFd == -2 && !watchingEnded) watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watchingEnded) return -1;
+    if (watchFd == -2) watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watchFd < 0) return -1;
     return inotify_add_watch(watchFd, hostDir, watchedEvents);
 }
@@ -260,6 +262,16 @@ void dosEndWatching() {
     using namespace vdos;
     watchingEnded = true;
     if (watchFd < 0) return;
+    if (watchFdShared) {
+        // Each watch taken off is released by the kernel later, on its
+        // own; the instance stays with its other holder.
+        for (Listing& listing : listings) {
+            if (listing.watch < 0) continue;
+            forgetDetails(listing);
+            releaseWatch(listing);
+        }
+        return;
+    }
     for (Listing& listing : listings) {
         if (listing.watch < 0) continue;
         // What only the watch made sure of is read again.
@@ -282,6 +294,34 @@ void dosEndWatching() {
 }
 
 void dosResumeWatching() { vdos::watchingEnded = false; }
+
+int dosUseWatchInstance(int fd) {
+    using namespace vdos;
+    char link[64];
+    char path[32];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(path, link, sizeof link - 1);
+    if (n <= 0) return -1;
+    link[n] = 0;
+    if (strcmp(link, "anon_inode:inotify") != 0) return -1;
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return -1;
+    if (fd == watchFd) {
+        watchFdShared = true;
+        return 0;
+    }
+    // Watches in an earlier instance are gone with it: what only they made
+    // sure of is read again.
+    for (Listing& listing : listings) {
+        if (listing.watch < 0) continue;
+        forgetDetails(listing);
+        listing.watch = -1;
+    }
+    if (watchFd >= 0 && !watchFdShared) close(watchFd);
+    watchFd = fd;
+    watchFdShared = true;
+    return 0;
+}
 
 namespace vdos {
 
@@ -627,6 +667,11 @@ void resetListings() {
     }
     listingsReady = true;
     watchingEnded = false;
+    // A handed-down instance is taken only as dosInit is handed it again.
+    if (watchFdShared) {
+        watchFd = -2;
+        watchFdShared = false;
+    }
 }
 
 }  // namespace vdos

@@ -51,11 +51,29 @@ int findHostCandidate(int dirFd, const char* dir, const char* name, char* host, 
     lower[n] = 0;
     const char* forms[] = {lower, name};
     for (const char* form : forms) {
+        if (form == name && std::strcmp(lower, name) == 0) break;  // tried already
         struct stat st;
         if (fstatat(dirFd, form, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
         if (std::snprintf(host, hostSize, "%s/%s", dir, form) < static_cast<int>(hostSize)) return 0;
     }
     return -1;
+}
+
+// Whether a DOS directory ("" is the current one) may hold any of the
+// candidates made from a name without an extension: one search for
+// NAME.* (which matches NAME too) instead of one lookup per candidate.
+// Only a search that surely found nothing says no.
+bool mayHoldCandidates(const char* dir, const char* name) {
+    char pattern[vcomLineMax];
+    size_t dirLength = std::strlen(dir);
+    bool joined = dirLength == 0 || dir[dirLength - 1] == '\\' || dir[dirLength - 1] == ':';
+    if (std::snprintf(pattern, sizeof pattern, "%s%s%s.*", dir, joined ? "" : "\\", name) >= static_cast<int>(sizeof pattern))
+        return true;
+    DosFindData found;
+    int rc = dosFindFirstNames(pattern, dosAttrReadOnly | dosAttrHidden | dosAttrSystem | dosAttrArchive, &found);
+    if (rc == dosErrFileNotFound || rc == dosErrNoMoreFiles) return false;
+    while (rc == dosOk) rc = dosFindNext(&found);  // the search's hold on the listing ends with it
+    return true;
 }
 
 bool hasDosProgramExtension(const char* name) {
@@ -182,8 +200,10 @@ int resolveCommand(const char* word, VcomResolved* out) {
     candidateCount++;
 
     char host[vcomPathMax];
+    bool extensionsTried = candidateCount > 1;
     // The current directory, or the one the word names.
-    for (int c = 0; c < candidateCount; c++) {
+    bool here = !extensionsTried || mayHoldCandidates(dir, name);
+    for (int c = 0; c < candidateCount && here; c++) {
         if (findDosCandidate(dir, candidates[c], host, sizeof host) != 0) continue;
         if (acceptFound(host, dosExtension[c], out)) return 0;
     }
@@ -201,6 +221,7 @@ int resolveCommand(const char* word, VcomResolved* out) {
         int dirFd = hostDir ? open(entries[e], O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
         if (hostDir && dirFd < 0) continue;
         bool accepted = false;
+        if (!hostDir && extensionsTried && !mayHoldCandidates(entries[e], name)) continue;
         for (int c = 0; c < candidateCount && !accepted; c++) {
             bool found = hostDir ? findHostCandidate(dirFd, entries[e], candidates[c], host, sizeof host) == 0
                                  : findDosCandidate(entries[e], candidates[c], host, sizeof host) == 0;

@@ -97,12 +97,15 @@ namespace {
 constexpr int environmentMax = 4096;
 char* spawnEnvironment[environmentMax];
 
+constexpr char watchesName[] = "VESK_WATCHES=";
+
 // Our environment with the stage's own entries in place of any of the
-// same name.
-int stageEnvironment(const VcomSpawn* s, char** out, int max) {
+// same name; a descriptor of ours named there only by watchesEntry.
+int stageEnvironment(const VcomSpawn* s, const char* watchesEntry, char** out, int max) {
     int count = 0;
+    if (watchesEntry != nullptr) out[count++] = const_cast<char*>(watchesEntry);
     for (char** e = environ; *e != nullptr && count < max - 64; e++) {
-        bool replaced = false;
+        bool replaced = std::strncmp(*e, watchesName, sizeof watchesName - 1) == 0;
         for (const char* own = s->environment; *own != 0 && !replaced; own += std::strlen(own) + 1) {
             size_t name = static_cast<size_t>(std::strchr(own, '=') - own);
             replaced = std::strncmp(*e, own, name + 1) == 0;
@@ -148,7 +151,12 @@ int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pi
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, flags);
-    stageEnvironment(s, spawnEnvironment, environmentMax);
+    // The desktop inherits the instance its watches go in.
+    int watches = watchesForStage(s);
+    char watchesEntry[32];
+    std::snprintf(watchesEntry, sizeof watchesEntry, "%s%d", watchesName, watches);
+    if (watches >= 0 && fcntl(watches, F_SETFD, 0) != 0) watches = -1;
+    stageEnvironment(s, watches >= 0 ? watchesEntry : nullptr, spawnEnvironment, environmentMax);
     struct sigaction ignore = {}, savedInt = {}, savedQuit = {};
     ignore.sa_handler = SIG_IGN;
     if (vcom.childIgnoresInterrupts) {
@@ -162,6 +170,7 @@ int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pi
         sigaction(SIGINT, &savedInt, nullptr);
         sigaction(SIGQUIT, &savedQuit, nullptr);
     }
+    if (watches >= 0) fcntl(watches, F_SETFD, FD_CLOEXEC);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return rc;

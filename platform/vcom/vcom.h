@@ -283,6 +283,10 @@ int childReport(int reportFd);
 // environment entries, signals at their defaults. 0 with the pid, or
 // the errno.
 int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pid);
+// The inotify instance the desktop keeps its directory watches in, when
+// the stage is the desktop (its restart, or a vesk.exe): inherited by it
+// and named in its VESK_WATCHES. -1 for every other program.
+int watchesForStage(const VcomSpawn* s);
 // A pipeline that is one program of its own (no line of ours).
 bool singleProgram(const VcomPipeline* p);
 

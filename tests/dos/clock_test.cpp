@@ -4,16 +4,29 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace {
+
+// The second now by the precise clock, or -1 when time() (which reads the
+// coarse clock, a tick behind) tells another one.
+time_t agreedSecond() {
+    time_t coarse = time(nullptr);
+    struct timespec precise;
+    clock_gettime(CLOCK_REALTIME, &precise);
+    return precise.tv_sec == coarse ? coarse : -1;
+}
+
+}  // namespace
+
 TEST(DosClock, DateAndTimeAreHostLocalTime) {
-    time_t before = time(nullptr);
+    time_t before = agreedSecond();
     DosDate date;
     DosTime now;
     dosGetDate(&date);
     dosGetTime(&now);
-    time_t after = time(nullptr);
+    time_t after = agreedSecond();
     struct tm local;
-    localtime_r(before == after ? &before : &after, &local);
-    if (before != after) GTEST_SKIP() << "a second boundary passed while reading: nothing to compare";
+    localtime_r(&before, &local);
+    if (before < 0 || before != after) GTEST_SKIP() << "a second boundary passed while reading: nothing to compare";
     EXPECT_EQ(date.year, local.tm_year + 1900);
     EXPECT_EQ(date.month, local.tm_mon + 1);
     EXPECT_EQ(date.day, local.tm_mday);

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -299,6 +300,59 @@ TEST_F(DosFindDetails, OnlyLargeDirectoriesAreWatchedAndWatchingCanEnd) {
     writeHostFile(c + "/large/newer.txt", "n");
     EXPECT_TRUE(shown("C:\\LARGE\\*.*", "NEWER.TXT").found);
     EXPECT_EQ(watchesHeld(), 1) << "the end was called off";
+}
+
+// The watches in one inotify instance, as the kernel lists them.
+int watchesIn(int fd) {
+    std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
+    int count = 0;
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("inotify wd:", 0) == 0) count++;
+    return count;
+}
+
+// An instance that another process holds open too (the interpreter's,
+// named in VESK_WATCHES): the watches go in it, ending takes them off one
+// by one and leaves it open for its other holder; anything but an inotify
+// instance is refused.
+TEST_F(DosFindDetails, WatchesGoInAHandedDownInstanceAndComeOffItAtTheEnd) {
+    makeHostDir(c + "/large");
+    makeHostDir(c + "/large/sub");
+    for (int i = 0; i < 600; i++) writeHostFile(c + "/large/file" + std::to_string(1000 + i) + ".txt", "x");
+    int notWatches[2];
+    ASSERT_EQ(pipe(notWatches), 0);
+    EXPECT_EQ(dosUseWatchInstance(notWatches[0]), -1);
+    EXPECT_EQ(dosUseWatchInstance(12345), -1) << "no such descriptor";
+    close(notWatches[0]);
+    close(notWatches[1]);
+
+    int handed = inotify_init1(0);  // as inherited: no close-on-exec, blocking
+    ASSERT_GE(handed, 0);
+    ASSERT_EQ(setenv("VESK_WATCHES", std::to_string(handed).c_str(), 1), 0);
+    ASSERT_NO_FATAL_FAILURE(start(("C=" + c).c_str(), c + "/large/sub"));
+    EXPECT_EQ(watchesIn(handed), 1) << "the directory read as the DOS starts is watched in it";
+    EXPECT_EQ(std::getenv("VESK_WATCHES"), nullptr) << "no program started later sees it";
+    EXPECT_NE(fcntl(handed, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_NE(fcntl(handed, F_GETFL) & O_NONBLOCK, 0) << "reading it never blocks the program";
+    for (int pass = 0; pass < 2; pass++) shown("C:\\LARGE\\*.*", "FILE1000.TXT");
+    EXPECT_EQ(watchesIn(handed), 1);
+    EXPECT_EQ(watchesHeld(), 1) << "no instance of its own";
+
+    dosEndWatching();
+    EXPECT_EQ(watchesIn(handed), 0) << "taken off at once";
+    EXPECT_NE(fcntl(handed, F_GETFD), -1) << "the instance stays open";
+    writeHostFile(c + "/large/file1000.txt", "longer");
+    EXPECT_EQ(shown("C:\\LARGE\\*.*", "FILE1000.TXT").size, 6u);
+    EXPECT_EQ(watchesIn(handed), 0) << "none is made while the program ends";
+
+    dosResumeWatching();
+    writeHostFile(c + "/large/newer.txt", "n");
+    EXPECT_TRUE(shown("C:\\LARGE\\*.*", "NEWER.TXT").found);
+    EXPECT_EQ(watchesIn(handed), 1) << "the end was called off";
+    // A later start takes only what it is handed then.
+    ASSERT_NO_FATAL_FAILURE(start(("C=" + c).c_str(), c));
+    EXPECT_EQ(watchesIn(handed), 0);
+    close(handed);
 }
 
 // The threads that read a large directory's details side by side end once

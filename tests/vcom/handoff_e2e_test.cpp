@@ -65,6 +65,47 @@ TEST(VcomHandoff, DesktopCycleThroughRewrittenBatches) {
     EXPECT_FALSE(tree.exists("pc/keybuf"));
 }
 
+// A desktop stand-in that notes the watch instance it was handed (its
+// number and what it is) and runs program.exe at each of two launches.
+const char* watchNotingDesktop = R"SH(#!/bin/sh
+cd "$(dirname "$0")"
+n=$(cat count 2>/dev/null || echo 0); n=$((n+1)); echo $n > count
+w=none; [ -n "$VESK_WATCHES" ] && w="$VESK_WATCHES $(readlink /proc/self/fd/$VESK_WATCHES)"
+echo "desktop $n $w" >> ../log.txt
+printf 'C:\\VESK\n' > "$VESK_PC/curdir"
+if [ $n -lt 3 ]; then
+  printf '@echo off\r\ncall program\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' > '$zq.bat'
+  [ -f '$vesk.bat' ] || printf '@echo off\r\nvesk -\r\n$zq.bat\r\n' > '$vesk.bat'
+else
+  printf '@echo off\r\n' > '$zq.bat'
+fi
+[ "$1" = "-" ] || printf '$\000z\000q\000\r\000' > "$VESK_PC/keybuf"
+echo "$$ run" > "$VESK_PC/launch"
+)SH";
+
+const char* watchNotingProgram = R"SH(#!/bin/sh
+held=$(sed -n 1p "$HOME/log.txt" | cut -d' ' -f3)
+if [ -e "/proc/$$/fd/$held" ]; then echo "program holds $held" >> "$HOME/log.txt"
+else echo "program ${VESK_WATCHES-none}" >> "$HOME/log.txt"; fi
+)SH";
+
+// The interpreter keeps the desktop's watch instance: every start of the
+// desktop inherits the same one, and no other program gets it.
+TEST(VcomHandoff, EveryStartOfTheDesktopInheritsOneWatchInstance) {
+    VcomTree tree;
+    tree.write("home/vesk/vesk.exe", watchNotingDesktop, true);
+    tree.write("home/vesk/program.exe", watchNotingProgram, true);
+    tree.write("home/zq.bat", dosLines("@echo off\nC:\\VESK\\VESK.EXE\n"));
+    VcomResult r = runVcom({"zq.bat"}, tree.environment(), tree.home);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string log = tree.read("home/log.txt");
+    size_t space = log.find(' ', sizeof "desktop 1");
+    ASSERT_NE(space, std::string::npos) << log;
+    std::string fd = log.substr(sizeof "desktop 1", space - sizeof "desktop 1");
+    std::string start = fd + " anon_inode:inotify\n";
+    EXPECT_EQ(log, "desktop 1 " + start + "program none\ndesktop 2 " + start + "program none\ndesktop 3 " + start);
+}
+
 TEST(VcomHandoff, StuffedLinesAfterACommandLineRunAsTyped) {
     VcomTree tree;
     tree.write("home/stuff.exe",

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,11 @@ protected:
         tree.write("hostbin/plaindata", "not a program\n");
         tree.write("home/tool.sh", "#!/bin/sh\necho tool\n", true);
         tree.write("home/data.txt", "just text\n");
+        // Found whatever their DOS attributes: hidden, read-only.
+        tree.write("home/secret.com", elfHeader(), true);
+        ASSERT_EQ(setxattr((tree.home + "/secret.com").c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+        tree.write("home/locked.bat", "@echo off\r\n");
+        ASSERT_EQ(chmod((tree.home + "/locked.bat").c_str(), 0444), 0);
         setenv("HOME", tree.home.c_str(), 1);
         setenv("VESK_DRIVES", ("D=" + tree.drive).c_str(), 1);
         setenv("PATH", ("D:\\BIN;" + tree.root + "/hostbin").c_str(), 1);
@@ -79,6 +86,8 @@ TEST_F(VcomResolve, NamesAsDosFindsThem) {
         {"RUN.BAT", 0, kindBatch, "/home/run.bat"},
         {"mixed", 0, kindBatch, "/home/Mixed.Bat"},
         {"script", 0, kindNative, "/home/script"},  // a Linux program, no extension
+        {"secret", 0, kindNative, "/home/secret.com"},
+        {"locked", 0, kindBatch, "/home/locked.bat"},
         {"odd", 0, kindUnknown, "/home/odd.com"},
         {"notes", -1, kindNotFound, ""},            // not a program
         {"run.txt", -1, kindNotFound, ""},
