@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -54,6 +55,8 @@ struct sigaction previousCrashActions[32];
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int terminateSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int handledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGTSTP, SIGTTIN, SIGCONT};
+
+bool isKeySignal(int sig) { return sig == SIGINT || sig == SIGQUIT; }
 
 void wake() {
     if (term.wakeWrite >= 0) {
@@ -175,7 +178,18 @@ int terminalOpen(char* error, size_t errorSize) {
 
     pendingSignals.store(0);
     install(SIGWINCH, onResize);
-    for (int sig : terminateSignals) install(sig, onTerminate);
+    // Ctrl-C and Ctrl-\ typed while the terminal is still cooked were meant
+    // for whatever had it before us (the command interpreter, as it starts
+    // us again after a program): held back until the terminal is raw, from
+    // when those keys arrive as keys, and then dropped. (A signal the
+    // terminal raised while we held it back would otherwise reach the
+    // handler after all.)
+    sigset_t keySignals, before;
+    sigemptyset(&keySignals);
+    sigaddset(&keySignals, SIGINT);
+    sigaddset(&keySignals, SIGQUIT);
+    pthread_sigmask(SIG_BLOCK, &keySignals, &before);
+    for (int sig : terminateSignals) install(sig, isKeySignal(sig) ? SIG_IGN : onTerminate);
     install(SIGALRM, onAlarm);
     install(SIGTSTP, onStop);
     install(SIGTTIN, onStop);
@@ -192,6 +206,12 @@ int terminalOpen(char* error, size_t errorSize) {
     }
 
     makeRaw();
+    timespec noWait = {0, 0};
+    while (sigtimedwait(&keySignals, nullptr, &noWait) > 0) {
+    }
+    for (int sig : terminateSignals)
+        if (isKeySignal(sig)) install(sig, onTerminate);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     term.open = true;
     terminalWrite(enterModes, sizeof enterModes - 1);
     return 0;

@@ -74,8 +74,12 @@ void handleSignals(Relay* r) {
     if (hasSignal(bits, SIGWINCH)) followResize(r);
     // The program leads its own session: its process group is its pid.
     const int passed[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-    for (int sig : passed)
-        if (hasSignal(bits, sig) && !r->childDone) kill(-r->pid, sig);
+    for (int sig : passed) {
+        // The desktop's restart takes Ctrl-C as a key once it owns its
+        // terminal; one that reached us as a signal was typed before that.
+        bool key = sig == SIGINT || sig == SIGQUIT;
+        if (hasSignal(bits, sig) && !r->childDone && !(key && vcom.childIgnoresInterrupts)) kill(-r->pid, sig);
+    }
     if (hasSignal(bits, SIGCHLD)) tryReap(r);
 }
 
