@@ -48,6 +48,26 @@ def inf(*lines):
     return ("\r\n".join(lines) + "\r\n").encode("latin-1")
 
 
+def running_installers():
+    """Processes of this session's prefix running wvsetup.exe."""
+    wanted = ("WINEPREFIX=" + session.prefix).encode()
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                if b"wvsetup.exe" not in f.read().lower():
+                    continue
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if wanted not in f.read().split(b"\0"):
+                    continue
+        except OSError:
+            continue
+        found.append(pid)
+    return found
+
+
 def eventually(condition, seconds=60):
     deadline = time.time() + seconds
     while not condition():
@@ -100,6 +120,9 @@ class WvsetupCase(unittest.TestCase):
                 out.write("[Server]\r\nRefuse=%d\r\n" % refuse)
         started = [self.start_server(label) for label in servers]
         outcome = Outcome()
+        # One installation at a time: a new one that finds the last still
+        # ending (slowly, on a busy machine) goes without a word.
+        self.assertTrue(eventually(lambda: not running_installers()), "an earlier wvsetup is still running")
         setup = session.start_program("wvsetup.exe", "d:\\")
         first = Window(session, "Orvandel Install").wait()
         outcome.texts.append(first.child_texts()[TEXT][0])
