@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +75,68 @@ bool mayHoldCandidates(const char* dir, const char* name) {
     if (rc == dosErrFileNotFound || rc == dosErrNoMoreFiles) return false;
     while (rc == dosOk) rc = dosFindNext(&found);  // the search's hold on the listing ends with it
     return true;
+}
+
+// What looking for a word in a host directory of PATH found: which of its
+// candidates (or none), kept with the directory's stamps. While they stay
+// the same, the directory holds the same names, and one stat of it stands
+// for the lookups (most words are found late in PATH, if at all). Only
+// stamps that were at least a step old when the lookup was made are
+// trusted: a change within the step they last moved in leaves them alone.
+struct PathLookup {
+    char dir[vcomPathMax];
+    char word[64];
+    dev_t device;
+    ino_t inode;
+    timespec modified;
+    timespec changed;
+    int found;  // the candidate, -1 none
+    uint32_t lastUse;
+};
+
+constexpr int pathLookupSlots = 64;
+constexpr int64_t stampStepNs = 2'000'000'000;
+PathLookup pathLookups[pathLookupSlots];
+uint32_t pathLookupClock;
+
+int64_t nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+PathLookup* knownLookup(const char* dir, const char* word, const struct stat& st) {
+    for (PathLookup& l : pathLookups) {
+        if (l.lastUse == 0 || std::strcmp(l.word, word) != 0 || std::strcmp(l.dir, dir) != 0) continue;
+        if (l.device != st.st_dev || l.inode != st.st_ino || !sameTime(l.modified, st.st_mtim) ||
+            !sameTime(l.changed, st.st_ctim))
+            return nullptr;
+        l.lastUse = ++pathLookupClock;
+        return &l;
+    }
+    return nullptr;
+}
+
+void rememberLookup(const char* dir, const char* word, const struct stat& st, int found) {
+    if (std::strlen(dir) >= sizeof pathLookups[0].dir || std::strlen(word) >= sizeof pathLookups[0].word) return;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    int64_t latest = nanoseconds(st.st_mtim) > nanoseconds(st.st_ctim) ? nanoseconds(st.st_mtim) : nanoseconds(st.st_ctim);
+    if (nanoseconds(now) - latest < stampStepNs) return;
+    PathLookup* slot = &pathLookups[0];
+    for (PathLookup& l : pathLookups) {
+        if (l.lastUse != 0 && std::strcmp(l.word, word) == 0 && std::strcmp(l.dir, dir) == 0) {
+            slot = &l;
+            break;
+        }
+        if (l.lastUse < slot->lastUse) slot = &l;
+    }
+    std::snprintf(slot->dir, sizeof slot->dir, "%s", dir);
+    std::snprintf(slot->word, sizeof slot->word, "%s", word);
+    slot->device = st.st_dev;
+    slot->inode = st.st_ino;
+    slot->modified = st.st_mtim;
+    slot->changed = st.st_ctim;
+    slot->found = found;
+    slot->lastUse = ++pathLookupClock;
 }
 
 bool hasDosProgramExtension(const char* name) {
@@ -220,13 +283,32 @@ int resolveCommand(const char* word, VcomResolved* out) {
         // One walk of the directory's path for all the names tried in it.
         int dirFd = hostDir ? open(entries[e], O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
         if (hostDir && dirFd < 0) continue;
+        struct stat st;
+        bool stamped = hostDir && fstat(dirFd, &st) == 0;
+        if (PathLookup* known = stamped ? knownLookup(entries[e], name, st) : nullptr) {
+            int c = known->found;
+            bool accepted = c >= 0 && findHostCandidate(dirFd, entries[e], candidates[c], host, sizeof host) == 0 &&
+                            acceptFound(host, dosExtension[c], out);
+            // A program that is no longer one (its mode changed) is looked
+            // for again below.
+            if (c < 0 || accepted) {
+                close(dirFd);
+                if (accepted) return 0;
+                continue;
+            }
+        }
         bool accepted = false;
         if (!hostDir && extensionsTried && !mayHoldCandidates(entries[e], name)) continue;
+        int acceptedCandidate = -1;
+        bool refused = false;  // a file that may become a program (chmod) without the directory changing
         for (int c = 0; c < candidateCount && !accepted; c++) {
             bool found = hostDir ? findHostCandidate(dirFd, entries[e], candidates[c], host, sizeof host) == 0
                                  : findDosCandidate(entries[e], candidates[c], host, sizeof host) == 0;
             accepted = found && acceptFound(host, dosExtension[c], out);
+            if (accepted) acceptedCandidate = c;
+            if (found && !accepted) refused = true;
         }
+        if (stamped && !refused) rememberLookup(entries[e], name, st, acceptedCandidate);
         if (dirFd >= 0) close(dirFd);
         if (accepted) return 0;
     }

@@ -133,6 +133,31 @@ TEST_F(VcomResolve, CurrentDirectoryComesFirst) {
     EXPECT_EQ(std::string(r.host), tree.home + "/prog.com");
 }
 
+// Lookups along a host PATH are kept with their directories' stamps once
+// those are older than a step: a directory that changed is looked in
+// again, and a file that was no program may become one without any.
+TEST_F(VcomResolve, APathLookupIsMadeAgainWhenItsDirectoryChanged) {
+    tree.write("early/chmodme", elfHeader());
+    tree.write("late/tool2", elfHeader(), true);
+    setenv("PATH", (tree.root + "/early:" + tree.root + "/late").c_str(), 1);
+    usleep(2'100'000);  // the stamps are a step old
+    VcomResolved r;
+    for (int round = 0; round < 2; round++) {
+        ASSERT_EQ(resolveCommand("tool2", &r), 0);
+        EXPECT_EQ(std::string(r.host), tree.root + "/late/tool2");
+        EXPECT_EQ(resolveCommand("chmodme", &r), -1);
+    }
+    ASSERT_EQ(chmod((tree.root + "/early/chmodme").c_str(), 0755), 0);
+    ASSERT_EQ(resolveCommand("chmodme", &r), 0);
+    EXPECT_EQ(std::string(r.host), tree.root + "/early/chmodme");
+    tree.write("early/tool2", elfHeader(), true);
+    ASSERT_EQ(resolveCommand("tool2", &r), 0);
+    EXPECT_EQ(std::string(r.host), tree.root + "/early/tool2");
+    ASSERT_EQ(unlink((tree.root + "/early/tool2").c_str()), 0);
+    ASSERT_EQ(unlink((tree.root + "/late/tool2").c_str()), 0);
+    EXPECT_EQ(resolveCommand("tool2", &r), -1);
+}
+
 TEST_F(VcomResolve, BatchLinesByOffset) {
     tree.write("home/b.bat", std::string("one\r\ntwo\nthree") + "\r\n\x1a" + "after eof\r\n");
     std::string host = tree.home + "/b.bat";
