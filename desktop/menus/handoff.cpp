@@ -90,16 +90,30 @@ int writeClosingBatch() {
     return writeDosText("$zq.bat", text);
 }
 
-int announceLaunchExit(bool runBatch) {
-    // Ctrl-C typed while the interpreter takes over must not end the
-    // desktop half way (the console gives the key back to the terminal
-    // as a signal); the interpreter takes it over blocked and ignored.
+namespace {
+
+sigset_t interruptSignals() {
     sigset_t interrupts;
     sigemptyset(&interrupts);
     sigaddset(&interrupts, SIGINT);
     sigaddset(&interrupts, SIGQUIT);
+    return interrupts;
+}
+
+}  // namespace
+
+void holdInterruptsForHandOver() {
+    // Ctrl-C typed while the interpreter takes over must not end the
+    // desktop half way (the console gives the key back to the terminal
+    // as a signal); the interpreter takes it over blocked and ignored.
+    sigset_t interrupts = interruptSignals();
     sigprocmask(SIG_BLOCK, &interrupts, nullptr);
+}
+
+int announceLaunchExit(bool runBatch) {
+    holdInterruptsForHandOver();
     if (pcWriteLaunchToken(runBatch) >= 0) return 0;
+    sigset_t interrupts = interruptSignals();
     sigprocmask(SIG_UNBLOCK, &interrupts, nullptr);
     return -1;
 }

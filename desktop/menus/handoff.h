@@ -19,6 +19,8 @@ int writeBatchFile(const char* path, const char* text);
 // crash). Blocks Ctrl-C first: from here on it may end nothing. 0; -1
 // when the word could not be written.
 int announceLaunchExit(bool runBatch);
+// Blocks Ctrl-C (and Ctrl-\) for the rest of the hand-over.
+void holdInterruptsForHandOver();
 
 // The end of the cycle when leaving from a restart: the closing $zq.bat
 // and the word to run it; when it cannot be written, says so and asks

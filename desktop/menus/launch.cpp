@@ -19,6 +19,7 @@
 #include "desktop/menus/menu_window.h"
 #include "desktop/settings/locks.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/pc.h"
 
 #include <csignal>
 #include <cstdio>
@@ -65,7 +66,9 @@ int resolvePickerLetters(int mode, int context, char* text, const char* workingD
             }
         }
         std::snprintf(path, sizeof path, "%s", start);
+        dosSnapshotEnd();  // the user picks while anything may change
         int chosen = runPicker(p.mode, path, name);
+        dosSnapshotBegin();
         setPickerSearchSpec(nullptr);
         redrawUnderDialogs();
         // The picker leaves its image behind: cancelled, the desktop is
@@ -113,7 +116,9 @@ int resolveArgument(int mode, int n, char* text) {
         int line = 0;
         if (countLines(listText) > 1) {
             const char* prompt = definitionText(CurrentDefinition->promptOffset[n - 1]);
+            dosSnapshotEnd();
             line = pickFromList(prompt ? prompt : "", listText, argumentHelpTopic);
+            dosSnapshotBegin();
             if (line < 0) return 0;
         }
         char chosen[commandBufferSize];
@@ -131,7 +136,10 @@ int resolveArgument(int mode, int n, char* text) {
         setTitleLine(formArgument, 0, title);
         setTitleLine(formArgument, 1, nullptr);
         setFieldText(formFields(formArgument), typed);
-        if (runDialog(formArgument, argumentHelpTopic) != 1) return 0;
+        dosSnapshotEnd();
+        int answer = runDialog(formArgument, argumentHelpTopic);
+        dosSnapshotBegin();
+        if (answer != 1) return 0;
         typed[valueLength] = 0;
         std::snprintf(value, sizeof value, "%s", typed);
     }
@@ -253,6 +261,13 @@ int writeHandOff(const char* text, const char* directory, const char* comspec) {
             return -1;
         }
     }
+    // With the interpreter's channel the launch is said there as the very
+    // last act (sayLaunchOnChannel); Ctrl-C is held back from here on all
+    // the same.
+    if (pcHandOffChannelOpen()) {
+        holdInterruptsForHandOver();
+        return 0;
+    }
     if (dosPublishCurrentDirectories() < 0 || announceLaunchExit(true) != 0) {
         showMessageText(cannotHandOver);
         return -1;
@@ -260,9 +275,21 @@ int writeHandOff(const char* text, const char* directory, const char* comspec) {
     return 0;
 }
 
+// The current directories and the launch token in one message on the
+// interpreter's channel; should that fail, in their files.
+void sayLaunchOnChannel() {
+    char directories[2048];
+    dosCurrentDirectoriesText(directories, sizeof directories);
+    if (pcSendLaunch(directories) == 0) return;
+    dosPublishCurrentDirectories();
+    pcWriteLaunchToken(true);
+}
+
 }  // namespace
 
-void handOff(int mode, const char* text, const char* directory) {
+namespace {
+
+void handOffSteps(int mode, const char* text, const char* directory) {
     if (workingDirectoryGone(directory)) return;
     if (changeDriveAndDirectory(HomeDirectory) != 0) {
         showMessage(messageNoMenuDirectory);
@@ -296,13 +323,26 @@ void handOff(int mode, const char* text, const char* directory) {
     // Everything is written and handed over (the current directories
     // too): nothing is left for the exit handlers but time.
     std::fflush(nullptr);
+    if (pcHandOffChannelOpen()) sayLaunchOnChannel();
     _exit(0);
 }
 
-int launch(int mode) {
+}  // namespace
+
+void handOff(int mode, const char* text, const char* directory) {
+    // Every file of the hand-off is in the home directory, which is read
+    // once for all of them rather than once for each.
+    bool own = !dosSnapshotOpen();
+    if (own) dosSnapshotBegin();
+    handOffSteps(mode, text, directory);
+    if (own) dosSnapshotEnd();
+}
+
+namespace {
+
+int launchSteps(int mode) {
     static char text[commandBufferSize];
     std::memset(text, 0, sizeof text);
-    if (lockedAgainstLaunch(mode)) return 0;
     char directory[dosMaxPath + 1] = "";
     if (mode == launchMenuEntry) {
         const WindowRecord& w = focusedWindow();
@@ -337,4 +377,16 @@ int launch(int mode) {
     }
     std::snprintf(ShellCommandLine, sizeof ShellCommandLine, "%s", text);
     return 1;
+}
+
+}  // namespace
+
+int launch(int mode) {
+    if (lockedAgainstLaunch(mode)) return 0;
+    // The entry, the pickers' starting points and the hand-off read the
+    // same few directories: each once, but afresh after every dialog.
+    dosSnapshotBegin();
+    int result = launchSteps(mode);
+    dosSnapshotEnd();
+    return result;
 }

@@ -134,6 +134,9 @@ int desktopMain(int argc, const char* const* argv) {
         std::fprintf(stderr, "vesk: %s\n", error);
         return 2;
     }
+    // Starting reads the home directory many times over (vesk.cfg, the
+    // windows' directories), just after the last launch changed it: once.
+    dosSnapshotBegin();
     // Wherever the program ends, the interpreter that started it continues
     // in the directory it left.
     std::atexit([] { dosPublishCurrentDirectories(); });
@@ -180,6 +183,7 @@ int desktopMain(int argc, const char* const* argv) {
     RedrawLevel = redrawAll;
     if (!ReturnMode) storeShellWorkingDirectory();
     prepareWindows();
+    dosSnapshotEnd();
     if (ConfigState == -1) repairConfiguration();
     if (ConfigState == 0) offerSampleConfiguration();
     runMainLoop();

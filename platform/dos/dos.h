@@ -106,6 +106,14 @@ int dosInit(char* error, size_t errorSize);
 // watches be made again, when the end was called off.
 void dosEndWatching();
 void dosResumeWatching();
+// A snapshot: until it ends, a directory read (or found unchanged) once
+// is taken as it was without asking the host again, with the changes made
+// through this DOS. For one step of a program that no other program runs
+// in the middle of (a launch; an interpreter's lines between programs).
+// Beginning another ends the last.
+void dosSnapshotBegin();
+void dosSnapshotEnd();
+bool dosSnapshotOpen();
 // Keeps the watches in an inotify instance that another process holds
 // open too (the interpreter, which outlives every start of the desktop):
 // the kernel then releases them without making this process's end wait,
@@ -260,6 +268,9 @@ int dosFromHostPath(const char* hostPath, char* out, size_t outSize);
 // $VESK_PC/curdir for the command interpreter that started this program:
 // 0; 1 without VESK_PC (nothing to do); -1 when writing failed.
 int dosPublishCurrentDirectories();
+// The same lines (X:\DIR, the current drive first, each ending in a
+// newline) into text, as many as fit whole: their length.
+size_t dosCurrentDirectoriesText(char* text, size_t size);
 
 // --- date, time, environment, version -----------------------------------
 

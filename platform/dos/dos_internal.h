@@ -22,6 +22,8 @@ constexpr int dosNameSize = 13;  // "NAMENAME.EXT" and its zero
 
 // --- drives (drives.cpp, drive_setting.cpp) -----------------------------
 
+// The small fields first: a drive that is not there is told by its first
+// bytes alone, and its long paths are never touched.
 struct Drive {
     bool present;
     bool removable;
@@ -29,10 +31,13 @@ struct Drive {
     bool phantom;                          // B: answering for the floppy A:
     char label[12];                        // volume label, "" when none
     uint64_t capacity;                     // a diskette's size in bytes; 0: the host's figures
-    char hostRoot[hostPathSize];           // canonical host directory, no trailing '/' except "/"
     char currentDir[dosMaxCurrentDir];     // "DIR\SUB", "" at the root
-    char currentHost[hostPathSize];        // host path of currentDir
+    char hostRoot[hostPathSize];           // canonical host directory, no trailing '/' except "/"
+    char currentHost[hostPathSize];        // host path of currentDir (while present)
 };
+
+// No drive: the small fields cleared.
+void clearDrive(Drive* drive);
 
 extern Drive drives[driveCount];
 extern int currentDrive;          // 0 = A:
@@ -114,7 +119,7 @@ struct Listing {
     ino_t inode;
     struct timespec modified;
     struct timespec changed;
-    char hostDir[hostPathSize];
+    char* hostDir;  // its row of a table apart (hostPathSize bytes), so that the slots stay small
     std::vector<ListEntry> entries;  // in reading order, removed ones stay with an empty dosName
     std::vector<uint32_t> order;     // live entries sorted by host name
     std::vector<char> names;
@@ -124,6 +129,7 @@ struct Listing {
     int watch;                       // its inotify watch, -1 none: then no details are kept
     bool namesChanged;               // the watch saw names come or go since the last check
     bool noStoredAttributes;         // the file system keeps no extended attributes
+    uint64_t snapshot;               // the snapshot it was read or found current in, 0 none
 };
 
 constexpr int listingSlots = 96;
@@ -143,6 +149,8 @@ void unpinListing(int slot);
 void noteAdded(const char* hostDir, const char* hostName, bool directory);
 void noteRemoved(const char* hostDir, const char* hostName);
 void forgetListing(const char* hostDir);
+void beginSnapshot();
+void endSnapshot();
 void resetListings();
 // Brings the kept details of every listing up to date with what the
 // watches saw (called before a search reads them).

@@ -20,12 +20,21 @@ static void complain(char* error, size_t errorSize, const char* entry, size_t en
         snprintf(error, errorSize, "VESK_DRIVES: \"%.*s\" %s", static_cast<int>(entryLength), entry, problem);
 }
 
+void clearDrive(Drive* drive) {
+    drive->present = drive->removable = drive->remote = drive->phantom = false;
+    drive->label[0] = 0;
+    drive->capacity = 0;
+    drive->currentDir[0] = 0;
+    drive->hostRoot[0] = 0;
+}
+
 static bool setRoot(Drive* drive, const char* path) {
     char real[PATH_MAX];
     if (!realpath(path, real)) return false;
     struct stat st;
     if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    memset(drive, 0, sizeof *drive);
+    clearDrive(drive);
+    drive->currentHost[0] = 0;
     drive->present = true;
     snprintf(drive->hostRoot, sizeof drive->hostRoot, "%s", real);
     return true;
@@ -77,7 +86,7 @@ static int readEntry(const char* entry, size_t length, Drive* table, bool* phant
     size_t valueLength = length - 2;
     if (d == 1) *phantomB = false;
     if (valueLength == 0) {
-        memset(&table[d], 0, sizeof table[d]);
+        clearDrive(&table[d]);
         return 0;
     }
     if (valueLength == 7 && strncasecmp(value, "phantom", 7) == 0) {
@@ -85,7 +94,7 @@ static int readEntry(const char* entry, size_t length, Drive* table, bool* phant
             complain(error, errorSize, entry, length, "names a phantom, which only B: can be");
             return -1;
         }
-        memset(&table[d], 0, sizeof table[d]);
+        clearDrive(&table[d]);
         *phantomB = true;
         return 0;
     }
@@ -136,7 +145,7 @@ static int readEntry(const char* entry, size_t length, Drive* table, bool* phant
 }
 
 int readDriveSetting(const char* setting, const char* home, Drive* table, char* error, size_t errorSize) {
-    memset(table, 0, sizeof(Drive) * driveCount);
+    for (int d = 0; d < driveCount; ++d) clearDrive(&table[d]);
     if (home && home[0] == '/') setRoot(&table[2], home);
     setRoot(&table[25], "/");
     bool phantomB = false;

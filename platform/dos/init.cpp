@@ -18,7 +18,7 @@ static Drive parsedDrives[driveCount];
 static void chooseCurrentDirectory() {
     for (int d = 0; d < driveCount; ++d) {
         drives[d].currentDir[0] = 0;
-        memcpy(drives[d].currentHost, drives[d].hostRoot, strlen(drives[d].hostRoot) + 1);
+        if (drives[d].present) memcpy(drives[d].currentHost, drives[d].hostRoot, strlen(drives[d].hostRoot) + 1);
     }
     currentDrive = -1;
     char cwd[hostPathSize];
@@ -44,13 +44,21 @@ static void chooseCurrentDirectory() {
 
 int dosInit(char* error, size_t errorSize) {
     if (error && errorSize) error[0] = 0;
-    if (readDriveSetting(getenv("VESK_DRIVES"), getenv("HOME"), parsedDrives, error, errorSize) != 0)
-        return -1;
+    // The first time there is no earlier state to keep, and the table is
+    // read in place: a program starts without touching a copy of it.
+    static bool drivesSet = false;
+    Drive* table = drivesSet ? parsedDrives : drives;
+    bool refused = readDriveSetting(getenv("VESK_DRIVES"), getenv("HOME"), table, error, errorSize) != 0;
     PrinterPort printers[printerPorts];
-    for (int port = 0; port < printerPorts; ++port) {
+    for (int port = 0; port < printerPorts && !refused; ++port) {
         char name[16];
         snprintf(name, sizeof name, "VESK_LPT%d", port + 1);
-        if (readPrinterSetting(port, getenv(name), &printers[port], error, errorSize) != 0) return -1;
+        refused = readPrinterSetting(port, getenv(name), &printers[port], error, errorSize) != 0;
+    }
+    if (refused) {
+        if (!drivesSet)
+            for (Drive& drive : drives) clearDrive(&drive);
+        return -1;
     }
     resetHandles();
     resetSearches();
@@ -63,7 +71,8 @@ int dosInit(char* error, size_t errorSize) {
         unsetenv("VESK_WATCHES");
     }
     replacePrinters(printers);
-    memcpy(drives, parsedDrives, sizeof drives);
+    if (table != drives) memcpy(drives, parsedDrives, sizeof drives);
+    drivesSet = true;
     phantomActiveLetter = 1;
     chooseCurrentDirectory();
     return 0;

@@ -18,6 +18,11 @@
 // change made in the same step as the one a listing saw leaves the stamps
 // alone. A listing whose directory changed less than one step before it
 // was read is trusted for that step and read once more after it.
+//
+// Within a snapshot (dosSnapshotBegin) a listing read or found current in
+// it answers again without asking the host: one step of a program (a
+// launch, the lines between two programs) sees each directory as it was
+// when it first looked, with its own changes.
 #include "platform/dos/dos_internal.h"
 
 #include <algorithm>
@@ -37,7 +42,12 @@
 namespace vdos {
 
 Listing listings[listingSlots];
+// Apart from the slots: a scan of every slot then reads a few pages
+// rather than one for each, and a row is only touched once it is used.
+static char listingDirs[listingSlots][hostPathSize];
 static uint64_t listingClock;
+static uint64_t snapshotNow;  // the open snapshot, 0 none
+static uint64_t snapshotsBegun;
 
 constexpr int64_t stampStepNs = 2'000'000'000;
 constexpr uint32_t removedSlot = 0xFFFFFFFFu;
@@ -192,6 +202,9 @@ static std::vector<char> earlierNames;
 
 static int watchFd = -2;  // -2 not tried yet, -1 not available
 static bool watchFdShared = false;  // another process holds the instance open too
+// No watch of ours was ever made: nothing in the instance is for us (a
+// program of small directories never reads it).
+static bool watchesMade = false;
 
 constexpr uint32_t watchedEvents = IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                    IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -253,7 +266,9 @@ static int addWatch(const char* hostDir, int dirFd, const Drive* drive) {
     if (watchingEnded) return -1;
     if (watchFd == -2) watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watchFd < 0) return -1;
-    return inotify_add_watch(watchFd, hostDir, watchedEvents);
+    int watch = inotify_add_watch(watchFd, hostDir, watchedEvents);
+    if (watch >= 0) watchesMade = true;
+    return watch;
 }
 
 }  // namespace vdos
@@ -295,6 +310,12 @@ void dosEndWatching() {
 
 void dosResumeWatching() { vdos::watchingEnded = false; }
 
+void dosSnapshotBegin() { vdos::beginSnapshot(); }
+
+void dosSnapshotEnd() { vdos::endSnapshot(); }
+
+bool dosSnapshotOpen() { return vdos::snapshotNow != 0; }
+
 int dosUseWatchInstance(int fd) {
     using namespace vdos;
     char link[64];
@@ -326,7 +347,7 @@ int dosUseWatchInstance(int fd) {
 namespace vdos {
 
 void readWatchEvents() {
-    if (watchFd < 0) return;
+    if (watchFd < 0 || !watchesMade) return;
     alignas(struct inotify_event) char buffer[16384];
     for (;;) {
         ssize_t length = read(watchFd, buffer, sizeof buffer);
@@ -412,23 +433,34 @@ static void takeOverBirths(Listing& listing, const std::vector<ListEntry>& oldEn
     }
 }
 
+// Whether the file system of a directory keeps extended attributes: asked
+// once for each device rather than at every reading.
+struct AttributeSupport {
+    dev_t device;
+    bool keeps;
+};
+static AttributeSupport attributeSupport[16];
+static int attributeSupportCount = 0;  // cleared by resetListings
+
+static bool keepsAttributes(const char* hostDir, dev_t device) {
+    AttributeSupport* known = attributeSupport;
+    int& knownCount = attributeSupportCount;
+    for (int i = 0; i < knownCount; ++i)
+        if (known[i].device == device) return known[i].keeps;
+    char probe[8];
+    bool keeps = !(getxattr(hostDir, "user.DOSATTRIB", probe, sizeof probe) < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP));
+    if (knownCount < 16) known[knownCount++] = {device, keeps};
+    return keeps;
+}
+
 static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
     int fd = open(hostDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int64_t readAt = nowNs();
     struct stat st;
-    int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (fstat(fd, &st) != 0 || kept < 0) {
-        int error = errno;
-        if (kept >= 0) close(kept);
-        close(fd);
-        return error;
-    }
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
+    if (fstat(fd, &st) != 0) {
         int error = errno;
         close(fd);
-        close(kept);
         return error;
     }
     // The watch first, then the reading: a change after it is reported.
@@ -438,7 +470,7 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
     readWatchEvents();
     int earlierWatch = earlier >= 0 ? listings[earlier].watch : -1;
     bool worthWatching = earlierWatch >= 0 || st.st_size > smallDirectoryBytes;
-    int watch = worthWatching ? addWatch(hostDir, kept, driveOfHostDir(hostDir)) : -1;
+    int watch = worthWatching ? addWatch(hostDir, fd, driveOfHostDir(hostDir)) : -1;
     bool detailsToo = watch >= 0 && watch == earlierWatch;
     if (listing.used) {
         // The slot's earlier directory: its watch goes unless it is this
@@ -446,12 +478,12 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
         if (listing.dirFd >= 0) close(listing.dirFd);
         if (listing.watch != watch) releaseWatch(listing);
     }
-    listing.dirFd = kept;
+    // Read straight from the descriptor the listing keeps for calls
+    // relative to the directory (their offset does not matter to them).
+    listing.dirFd = fd;
     listing.watch = watch;
     listing.namesChanged = false;
-    char probe[8];
-    listing.noStoredAttributes = getxattr(hostDir, "user.DOSATTRIB", probe, sizeof probe) < 0 &&
-                                 (errno == ENOTSUP || errno == EOPNOTSUPP);
+    listing.noStoredAttributes = !keepsAttributes(hostDir, st.st_dev);
     bool sameSlot = earlier >= 0 && &listings[earlier] == &listing;
     if (sameSlot) {
         earlierEntries.swap(listing.entries);
@@ -460,25 +492,29 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
     }
     listing.entries.clear();
     listing.names.clear();
-    while (struct dirent* d = readdir(dir)) {
-        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
-            continue;
-        size_t length = strlen(d->d_name);
-        ListEntry entry{};
-        entry.nameOffset = static_cast<uint32_t>(listing.names.size());
-        entry.nameLength = static_cast<uint16_t>(length);
-        entry.type = d->d_type;
-        entry.inode = d->d_ino;
-        listing.names.insert(listing.names.end(), d->d_name, d->d_name + length + 1);
-        listing.entries.push_back(entry);
+    alignas(struct dirent64) static char records[32768];
+    for (ssize_t got; (got = getdents64(fd, records, sizeof records)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const struct dirent64* d = reinterpret_cast<const struct dirent64*>(records + at);
+            at += d->d_reclen;
+            if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
+                continue;
+            size_t length = strlen(d->d_name);
+            ListEntry entry{};
+            entry.nameOffset = static_cast<uint32_t>(listing.names.size());
+            entry.nameLength = static_cast<uint16_t>(length);
+            entry.type = d->d_type;
+            entry.inode = d->d_ino;
+            listing.names.insert(listing.names.end(), d->d_name, d->d_name + length + 1);
+            listing.entries.push_back(entry);
+        }
     }
     sortOrder(listing);
     if (sameSlot) takeOverBirths(listing, earlierEntries, earlierOrder, earlierNames, detailsToo);
     else if (earlier >= 0)
         takeOverBirths(listing, listings[earlier].entries, listings[earlier].order, listings[earlier].names,
                        detailsToo);
-    assignDosNames(listing, dirfd(dir));
-    closedir(dir);
+    assignDosNames(listing, fd);
 
     memmove(listing.hostDir, hostDir, strlen(hostDir) + 1);
     listing.device = st.st_dev;
@@ -490,6 +526,7 @@ static int readDirectory(Listing& listing, const char* hostDir, int earlier) {
     listing.users = 0;
     listing.lastUse = ++listingClock;
     listing.recheckAfter = recheckTime(st, readAt);
+    listing.snapshot = snapshotNow;
     return 0;
 }
 
@@ -533,6 +570,16 @@ int openListing(const char* hostDir, int* slot) {
         *slot = i;
         return 0;
     }
+    if (snapshotNow != 0) {
+        for (int i = 0; i < listingSlots; ++i) {
+            Listing& listing = listings[i];
+            if (!listing.used || !listing.reusable || listing.snapshot != snapshotNow) continue;
+            if (strcmp(listing.hostDir, hostDir) != 0) continue;
+            listing.lastUse = ++listingClock;
+            *slot = i;
+            return 0;
+        }
+    }
     struct stat st;
     if (stat(hostDir, &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
@@ -548,6 +595,7 @@ int openListing(const char* hostDir, int* slot) {
         if (!(listing.watch >= 0 && listing.namesChanged) && stillCurrent(listing, st)) {
             listing.lastUse = ++listingClock;
             listing.namesChanged = false;
+            listing.snapshot = snapshotNow;
             *slot = i;
             return 0;
         }
@@ -567,6 +615,10 @@ int openListing(const char* hostDir, int* slot) {
 }
 
 void pinListing(int slot) { ++listings[slot].users; }
+
+void beginSnapshot() { snapshotNow = ++snapshotsBegun; }
+
+void endSnapshot() { snapshotNow = 0; }
 
 void unpinListing(int slot) {
     Listing& listing = listings[slot];
@@ -659,6 +711,7 @@ static bool listingsReady = false;
 void resetListings() {
     for (int i = 0; i < listingSlots; ++i) {
         if (listingsReady) releaseDirectory(listings[i]);
+        listings[i].hostDir = listingDirs[i];
         listings[i].dirFd = -1;
         listings[i].watch = -1;
         listings[i].used = false;
@@ -667,6 +720,8 @@ void resetListings() {
     }
     listingsReady = true;
     watchingEnded = false;
+    snapshotNow = 0;
+    attributeSupportCount = 0;
     // A handed-down instance is taken only as dosInit is handed it again.
     if (watchFdShared) {
         watchFd = -2;

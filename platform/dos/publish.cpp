@@ -24,21 +24,29 @@ bool handoffPath(char* out, size_t outSize) {
 
 }  // namespace
 
-int dosPublishCurrentDirectories() {
-    char path[4096];
-    if (!handoffPath(path, sizeof path)) return 1;
-    char text[2048];
+size_t dosCurrentDirectoriesText(char* text, size_t size) {
     size_t used = 0;
+    if (size == 0) return 0;
+    text[0] = 0;
     int current = dosGetDrive();
     for (int pass = 0; pass < 2; pass++) {
         for (int d = 0; d < 26; d++) {
             if ((pass == 0) != (d == current) || !dosDriveExists(d)) continue;
             char dir[dosMaxCurrentDir];
             if (dosGetCurrentDir(d + 1, dir) != dosOk) continue;
-            int w = std::snprintf(text + used, sizeof text - used, "%c:\\%s\n", 'A' + d, dir);
-            if (w > 0 && static_cast<size_t>(w) < sizeof text - used) used += static_cast<size_t>(w);
+            int w = std::snprintf(text + used, size - used, "%c:\\%s\n", 'A' + d, dir);
+            if (w > 0 && static_cast<size_t>(w) < size - used) used += static_cast<size_t>(w);
+            text[used] = 0;
         }
     }
+    return used;
+}
+
+int dosPublishCurrentDirectories() {
+    char path[4096];
+    if (!handoffPath(path, sizeof path)) return 1;
+    char text[2048];
+    size_t used = dosCurrentDirectoriesText(text, sizeof text);
     char temp[4096 + 8];
     std::snprintf(temp, sizeof temp, "%s.new", path);
     int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -194,6 +194,13 @@ int pcTakeStuffedKeys(uint16_t* keystrokes, int capacity);
 // on the terminal itself), or to end the cycle ("stop"): it names this
 // process. 0; 1 without a state directory; -1 on a failure.
 int pcWriteLaunchToken(bool runBatch);
+// Whether the interpreter gave us a hand-off channel (VESK_HANDOFF).
+bool pcHandOffChannelOpen();
+// The launch said on the hand-off channel instead of in the token and
+// curdir files, as the last act before the program ends (the interpreter
+// goes on as soon as it has read it): `directories` are the curdir
+// lines. Closes the channel. 0; 1 without a channel; -1 on a failure.
+int pcSendLaunch(const char* directories);
 
 // Loads the DOS screen as the last program left it: up to `rows` lines of
 // 80 characters into `text` (rows x 80, blank-filled). Returns the number

@@ -25,6 +25,7 @@ int pcPowerOn(char* error, size_t errorSize) {
     // than assigned from a temporary of its size.
     std::memset(static_cast<void*>(&pc), 0, sizeof pc);
     pc.settings = settings;
+    pcTakeHandOffChannel();
     if (pcFarMemoryMap(error, errorSize) != 0) return -1;
     pc.poweredOn = true;
     return 0;

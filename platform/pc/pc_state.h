@@ -103,6 +103,8 @@ struct PcState {
     void (*starvedHandler)();
     int beeps;
     uint32_t eventsDelivered;  // input events handed to the program so far
+
+    int handOffFd;  // the interpreter's hand-off channel, -1 without one
 };
 
 extern PcState pc;
@@ -115,6 +117,9 @@ int64_t pcNowNs();
 int pcFarMemoryMap(char* error, size_t errorSize);
 void pcFarMemoryUnmap();
 int64_t pcNowMs();
+
+// Takes over the hand-off channel named in VESK_HANDOFF (pc_handoff.cpp).
+void pcTakeHandOffChannel();
 
 // Parsing of the settings; 0, or -1 with a message naming the setting.
 int pcReadSettings(PcSettings* settings, char* error, size_t errorSize);

@@ -167,6 +167,8 @@ int openRedirection(const VcomRedirect& r) {
     char host[vcomPathMax];
     if (r.output[0] == '/') std::snprintf(host, sizeof host, "%s", r.output);
     else if (dosToHostPath(r.output, host, sizeof host) != dosOk) return -2;
+    // Made past this DOS, so what it has read of the directory is over.
+    dosSnapshotEnd();
     int fd = open(host, O_WRONLY | O_CREAT | O_CLOEXEC | (r.append ? O_APPEND : O_TRUNC), 0666);
     return fd < 0 ? -2 : fd;
 }

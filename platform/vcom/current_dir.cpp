@@ -6,7 +6,7 @@
 //                     the current drive.
 // We take that over after each program (what was there before it started
 // is stale and goes), and write ours when we end, for an interpreter that
-// started us.
+// started us. A desktop with a hand-off channel says the same lines there.
 #include "platform/dos/dos.h"
 #include "platform/vcom/vcom.h"
 
@@ -34,17 +34,9 @@ void forgetProgramDirectory() {
     if (handoffPath(path, sizeof path)) unlink(path);
 }
 
-void adoptProgramDirectory() {
-    char path[vcomPathMax];
-    if (!handoffPath(path, sizeof path)) return;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    char text[2048];
-    ssize_t n = read(fd, text, sizeof text - 1);
-    close(fd);
-    unlink(path);
-    if (n <= 0) return;
-    text[n] = 0;
+namespace {
+
+void adoptDirectories(char* text) {
     int currentDrive = -1;
     char* save = nullptr;
     for (char* line = strtok_r(text, "\r\n", &save); line != nullptr; line = strtok_r(nullptr, "\r\n", &save)) {
@@ -61,6 +53,29 @@ void adoptProgramDirectory() {
         if (line[2] != 0 && !same) dosChangeDir(line);
     }
     if (currentDrive >= 0) dosSetDrive(currentDrive);
+}
+
+}  // namespace
+
+void adoptProgramDirectory() {
+    char text[2048];
+    // A desktop that said its launch on the channel left no file.
+    if (const char* said = handOffMessage()) {
+        const char* lines = std::strchr(said, '\n');
+        std::snprintf(text, sizeof text, "%s", lines != nullptr ? lines + 1 : "");
+        adoptDirectories(text);
+        return;
+    }
+    char path[vcomPathMax];
+    if (!handoffPath(path, sizeof path)) return;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    unlink(path);
+    if (n <= 0) return;
+    text[n] = 0;
+    adoptDirectories(text);
 }
 
 void publishDirectory() { dosPublishCurrentDirectories(); }

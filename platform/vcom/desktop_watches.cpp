@@ -22,8 +22,10 @@ bool namesTheDesktop(const char* host) {
 
 }  // namespace
 
+bool stageIsDesktop(const VcomSpawn* s) { return s->argc > 0 && (vcom.childIsDesktop || namesTheDesktop(s->argv[0])); }
+
 int watchesForStage(const VcomSpawn* s) {
-    if (s->argc == 0 || (!vcom.childIsDesktop && !namesTheDesktop(s->argv[0]))) return -1;
+    if (!stageIsDesktop(s)) return -1;
     if (instance == -2) instance = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     return instance;
 }

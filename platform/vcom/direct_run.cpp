@@ -77,10 +77,16 @@ int directRun(const VcomPipeline* p, VcomProgramEnd* end) {
     int status = 0;
     bool done = execError != 0;
     while (!done) {
-        pollfd fd = {signalFd(), POLLIN, 0};
-        if (poll(&fd, 1, -1) < 0 && errno != EINTR) {
+        pollfd fds[2] = {{signalFd(), POLLIN, 0}, {handOffChannelFd(), POLLIN, 0}};
+        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) {
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
+            break;
+        }
+        // Said and done: what is left of the desktop is the kernel's work.
+        if (fds[1].fd >= 0 && fds[1].revents != 0 && handOffChannelRead()) {
+            handOffPending(pid);
+            status = 0;
             break;
         }
         uint64_t bits = signalsTake();

@@ -4,7 +4,8 @@
 // last program run again. The desktop says so in the launch token
 //   $VESK_PC/launch   "PID run" or "PID stop", written as it ends
 //                     ("PID run direct": the restart may have our terminal)
-// (or VESK_LAUNCH when it became this interpreter by exec). The token is
+// (or VESK_LAUNCH when it became this interpreter by exec, or the first
+// line of its message on the hand-off channel). The token is
 // dropped before every program and taken over after it, as the current
 // directory is; it counts only for the program that just ended with 0.
 #include "platform/vcom/vcom.h"
@@ -76,11 +77,17 @@ bool isRestartBatch(const char* host) { return baseNameIs(host, "$vesk.bat"); }
 void tokenForget() {
     char path[vcomPathMax];
     if (tokenPath(path, sizeof path)) unlink(path);
+    handOffMessageDrop();
     vcom.token = {0, launchNone, false};
 }
 
 void tokenAdopt() {
     vcom.token = {0, launchNone, false};
+    // Said on the hand-off channel: its first line.
+    if (const char* said = handOffMessage()) {
+        vcom.token = parseToken(said);
+        return;
+    }
     char path[vcomPathMax];
     if (!tokenPath(path, sizeof path)) return;
     int fd = open(path, O_RDONLY | O_CLOEXEC);

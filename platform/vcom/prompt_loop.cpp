@@ -1,5 +1,6 @@
 // The interactive prompt: PROMPT shown, a line read, run; lines stuffed
 // into the keyboard buffer come first, as if typed.
+#include "platform/dos/dos.h"
 #include "platform/vcom/vcom.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@ namespace {
 // when Ctrl-C abandoned the line. Byte by byte, so that programs started
 // later find the rest of a piped input where we left it.
 int readPromptLine(char* line, size_t lineSize) {
+    dosSnapshotEnd();  // the user may change anything meanwhile
     size_t n = 0;
     for (;;) {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd(), POLLIN, 0}};

@@ -1,6 +1,7 @@
 // Starting programs: their argument vectors, their redirections, and the
 // choice between the pty relay (a terminal on standard output) and a
 // plain run.
+#include "platform/dos/dos.h"
 #include "platform/vcom/vcom.h"
 
 #include <cerrno>
@@ -98,14 +99,17 @@ constexpr int environmentMax = 4096;
 char* spawnEnvironment[environmentMax];
 
 constexpr char watchesName[] = "VESK_WATCHES=";
+constexpr char handOffName[] = "VESK_HANDOFF=";
+
+bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 // Our environment with the stage's own entries in place of any of the
-// same name; a descriptor of ours named there only by watchesEntry.
-int stageEnvironment(const VcomSpawn* s, const char* watchesEntry, char** out, int max) {
+// same name; descriptors of ours named there only by the given entries.
+int stageEnvironment(const VcomSpawn* s, const char* const* descriptorEntries, int descriptorCount, char** out, int max) {
     int count = 0;
-    if (watchesEntry != nullptr) out[count++] = const_cast<char*>(watchesEntry);
+    for (int i = 0; i < descriptorCount; i++) out[count++] = const_cast<char*>(descriptorEntries[i]);
     for (char** e = environ; *e != nullptr && count < max - 64; e++) {
-        bool replaced = std::strncmp(*e, watchesName, sizeof watchesName - 1) == 0;
+        bool replaced = startsWith(*e, watchesName) || startsWith(*e, handOffName);
         for (const char* own = s->environment; *own != 0 && !replaced; own += std::strlen(own) + 1) {
             size_t name = static_cast<size_t>(std::strchr(own, '=') - own);
             replaced = std::strncmp(*e, own, name + 1) == 0;
@@ -151,12 +155,25 @@ int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pi
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, flags);
-    // The desktop inherits the instance its watches go in.
+    // The desktop inherits the instance its watches go in, and the
+    // channel it says its launch on.
+    const char* entries[2];
+    int entryCount = 0;
     int watches = watchesForStage(s);
     char watchesEntry[32];
     std::snprintf(watchesEntry, sizeof watchesEntry, "%s%d", watchesName, watches);
     if (watches >= 0 && fcntl(watches, F_SETFD, 0) != 0) watches = -1;
-    stageEnvironment(s, watches >= 0 ? watchesEntry : nullptr, spawnEnvironment, environmentMax);
+    if (watches >= 0) entries[entryCount++] = watchesEntry;
+    int handOff = handOffChannelForStage(s);
+    char handOffEntry[32];
+    std::snprintf(handOffEntry, sizeof handOffEntry, "%s%d", handOffName, handOff);
+    if (handOff >= 0 && fcntl(handOff, F_SETFD, 0) != 0) {
+        close(handOff);
+        handOffChannelAbandon();
+        handOff = -1;
+    }
+    if (handOff >= 0) entries[entryCount++] = handOffEntry;
+    stageEnvironment(s, entries, entryCount, spawnEnvironment, environmentMax);
     struct sigaction ignore = {}, savedInt = {}, savedQuit = {};
     ignore.sa_handler = SIG_IGN;
     if (vcom.childIgnoresInterrupts) {
@@ -171,6 +188,10 @@ int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pi
         sigaction(SIGQUIT, &savedQuit, nullptr);
     }
     if (watches >= 0) fcntl(watches, F_SETFD, FD_CLOEXEC);
+    if (handOff >= 0) {
+        close(handOff);  // the desktop's end
+        if (rc != 0) handOffChannelAbandon();
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return rc;
@@ -194,6 +215,12 @@ int pipelineRun() {
     if (!first->internal && first->argc == 0) return 1;
     // The program may be the desktop, which captures the screen as it
     // starts.
+    // A desktop that handed over may still be ending: the batch's lines
+    // ran meanwhile, but no program starts before it is gone (the next
+    // desktop would find vesk.cfg still locked).
+    handOffReap(true);
+    // The program may change any directory.
+    dosSnapshotEnd();
     if (!vcom.inChild) {
         if (!vcom.cursorKnown) terminalFindCursor();
         imageSaveIfChanged();
@@ -229,5 +256,9 @@ int pipelineRun() {
         adoptProgramDirectory();
         tokenAdopt();
     }
+    // Until the next program (or a wait for the user), the lines between
+    // see each directory as they first read it, with their own changes:
+    // the batch files and the commands they resolve are read once.
+    dosSnapshotBegin();
     return end.code;
 }

@@ -287,6 +287,28 @@ int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pi
 // the stage is the desktop (its restart, or a vesk.exe): inherited by it
 // and named in its VESK_WATCHES. -1 for every other program.
 int watchesForStage(const VcomSpawn* s);
+// The stage is the desktop: its restart, or a vesk.exe.
+bool stageIsDesktop(const VcomSpawn* s);
+
+// --- the desktop's hand-off channel (desktop_handoff.cpp) --------------------
+
+// A new channel for a stage that is the desktop: the write end for it to
+// inherit (named in its VESK_HANDOFF), which the caller closes once it is
+// started; -1 for every other program. Drops the last channel and message.
+int handOffChannelForStage(const VcomSpawn* s);
+// The stage could not be started.
+void handOffChannelAbandon();
+// The end to wait on for the desktop's message; -1 when none is open.
+int handOffChannelFd();
+// Reads what has come: true once the whole message is in.
+bool handOffChannelRead();
+// The whole message ("PID run direct" and the curdir lines), or null.
+const char* handOffMessage();
+void handOffMessageDrop();
+// A desktop that said it handed over and is still ending: reaped by
+// handOffReap, waiting for it when `wait` (before any program starts).
+void handOffPending(int pid);
+void handOffReap(bool wait);
 // A pipeline that is one program of its own (no line of ours).
 bool singleProgram(const VcomPipeline* p);
 

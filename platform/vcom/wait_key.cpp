@@ -1,5 +1,6 @@
 // Waiting for one key on the terminal, as PAUSE does and as the desktop's
 // command batch does after a program that failed.
+#include "platform/dos/dos.h"
 #include "platform/vcom/vcom.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@ constexpr uint64_t bit(int sig) { return uint64_t{1} << sig; }
 
 int waitForKey(const char* prompt) {
     if (!vcom.stdinTty) return keyNoTerminal;
+    dosSnapshotEnd();  // the user may change anything meanwhile
     say(prompt);
     terminalRaw();
     int result = keyPressed;

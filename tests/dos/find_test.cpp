@@ -283,6 +283,28 @@ TEST_F(DosFind, OwnChangesShowAtOnce) {
     EXPECT_EQ(hostNames(c), std::vector<std::string>({"short.txt"}));
 }
 
+// Within a snapshot a directory is read once: what another process
+// changes there meanwhile shows once the snapshot ends, what this DOS
+// changes shows at once.
+TEST_F(DosFind, ASnapshotReadsADirectoryOnceAndFollowsItsOwnChanges) {
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/one.txt", ""));
+    dosSnapshotBegin();
+    EXPECT_EQ(findNames("*.*", 0), "ONE.TXT");
+    ASSERT_NO_FATAL_FAILURE(writeHostFile(c + "/host.txt", ""));
+    EXPECT_EQ(findNames("*.*", 0), "ONE.TXT");
+    EXPECT_EQ(dosContents("HOST.TXT"), "<error 2>");
+    ASSERT_EQ(dosPut("NEW.TXT", "n"), dosOk);
+    EXPECT_EQ(findNames("NEW.TXT", 0), "NEW.TXT");
+    ASSERT_EQ(dosDelete("ONE.TXT"), dosOk);
+    EXPECT_EQ(findNames("ONE.TXT", 0), "<error 2>");
+    ASSERT_EQ(dosMakeDir("SUB"), dosOk);
+    ASSERT_EQ(dosPut("SUB\\IN.TXT", "i"), dosOk);
+    EXPECT_EQ(findNames("SUB\\*.*", 0), "IN.TXT");
+    dosSnapshotEnd();
+    EXPECT_EQ(findNames("*.*", dosAttrDirectory), "HOST.TXT NEW.TXT SUB");
+    EXPECT_EQ(dosContents("HOST.TXT"), "");
+}
+
 // A names-only search walks the same entries in the same order; files and
 // directories carry what their names and types tell, a link to a
 // directory is looked at (a directory to the walk), and find next goes on

@@ -243,24 +243,26 @@ TEST_F(HandOff, AFailedWriteStartsNothingAndTheNextLaunchWorks) {
     std::string batch = readFile(run.vesk + "/$zq.bat");
 
     // After the restart: a $vesk.bat left empty by an earlier failure
-    // cannot be mended, then the launch token, then the current
-    // directories cannot be written.
+    // cannot be mended.
     std::ofstream(restart, std::ios::trunc).close();
     ASSERT_EQ(chmod(restart.c_str(), 0444), 0);
     ASSERT_TRUE(run.session.key("Enter"));
     ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot write $vesk.bat", 1));
     ASSERT_EQ(chmod(restart.c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(launchOnce());
+    EXPECT_EQ(runs(), 2);
+    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch) << "mended at the launch";
+    // The launch token and the current directories go to the interpreter
+    // on its hand-off channel: their files, which could not be written
+    // now, are not needed.
     for (const char* name : {"/launch.new", "/curdir.new"}) {
         SCOPED_TRACE(name);
         blocked = pc + name;
         ASSERT_EQ(mkdir(blocked.c_str(), 0755), 0);
-        ASSERT_TRUE(run.session.key("Enter"));
-        ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot hand the program over", 1));
+        ASSERT_NO_FATAL_FAILURE(launchOnce());
         ASSERT_EQ(rmdir(blocked.c_str()), 0);
     }
-    ASSERT_NO_FATAL_FAILURE(launchOnce());
-    EXPECT_EQ(runs(), 2);
-    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch) << "mended at the launch";
+    EXPECT_EQ(runs(), 4);
 }
 
 TEST(HomeSetting, ASettingThatNamesNoUsableHomeIsRefused) {
