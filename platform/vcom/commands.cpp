@@ -141,6 +141,7 @@ int commandGoto(const char* tail) {
 }
 
 int commandPause() {
+    dosSnapshotEnd();  // the user may change anything meanwhile ("insert the disk")
     say("Press any key to continue . . .");
     if (vcom.stdinTty) terminalRaw();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd(), POLLIN, 0}};

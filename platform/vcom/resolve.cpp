@@ -280,21 +280,22 @@ int resolveCommand(const char* word, VcomResolved* out) {
     int count = splitPathVariable(std::getenv("PATH"), storage, sizeof storage, entries, 64, &dosForm);
     for (int e = 0; e < count; e++) {
         bool hostDir = entries[e][0] == '/';
+        struct stat st;
+        bool stamped = hostDir && stat(entries[e], &st) == 0 && S_ISDIR(st.st_mode);
+        if (hostDir && !stamped) continue;
+        PathLookup* known = stamped ? knownLookup(entries[e], name, st) : nullptr;
+        if (known != nullptr && known->found < 0) continue;
         // One walk of the directory's path for all the names tried in it.
         int dirFd = hostDir ? open(entries[e], O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
         if (hostDir && dirFd < 0) continue;
-        struct stat st;
-        bool stamped = hostDir && fstat(dirFd, &st) == 0;
-        if (PathLookup* known = stamped ? knownLookup(entries[e], name, st) : nullptr) {
+        if (known != nullptr) {
             int c = known->found;
-            bool accepted = c >= 0 && findHostCandidate(dirFd, entries[e], candidates[c], host, sizeof host) == 0 &&
-                            acceptFound(host, dosExtension[c], out);
             // A program that is no longer one (its mode changed) is looked
             // for again below.
-            if (c < 0 || accepted) {
+            if (findHostCandidate(dirFd, entries[e], candidates[c], host, sizeof host) == 0 &&
+                acceptFound(host, dosExtension[c], out)) {
                 close(dirFd);
-                if (accepted) return 0;
-                continue;
+                return 0;
             }
         }
         bool accepted = false;

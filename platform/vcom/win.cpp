@@ -224,6 +224,7 @@ int windowsMissing(const char* name, const char* what) {
 }
 
 int prepareWine(VcomSpawn* s, const char* name) {
+    dosSnapshotEnd();  // the prefix and its links are made past this DOS
     char wine[vcomPathMax];
     if (!onHostPath("wine", wine, sizeof wine))
         return windowsMissing(name, "is a Windows program: Wine runs it here, but no wine is on PATH");
