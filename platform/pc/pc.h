@@ -199,7 +199,8 @@ bool pcHandOffChannelOpen();
 // The launch said on the hand-off channel instead of in the token and
 // curdir files, as the last act before the program ends (the interpreter
 // goes on as soon as it has read it): `directories` are the curdir
-// lines. Closes the channel. 0; 1 without a channel; -1 on a failure.
+// lines. Closes the channel, and once the message is out the terminal
+// too. 0; 1 without a channel; -1 on a failure.
 int pcSendLaunch(const char* directories);
 
 // Loads the DOS screen as the last program left it: up to `rows` lines of

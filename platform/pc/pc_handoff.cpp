@@ -51,5 +51,11 @@ int pcSendLaunch(const char* directories) {
     }
     close(pc.handOffFd);
     pc.handOffFd = -1;
-    return written == n ? 0 : -1;
+    if (written != n) return -1;
+    // Nothing more goes to the terminal: a relay in between sees it closed
+    // and goes on without waiting for this process to be taken apart.
+    close(STDIN_FILENO);
+    close(STDOUT_FILENO);
+    close(STDERR_FILENO);
+    return 0;
 }

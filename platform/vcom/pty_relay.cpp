@@ -33,6 +33,8 @@ struct Relay {
     bool masterOpen;
     bool inputOpen;
     bool lastInputNewline;
+    bool desktop;     // the program is the desktop, which may say its launch
+    bool handedOver;  // it said its launch on the hand-off channel
     int status;
     int64_t giveUpAt;
     char eofChar;
@@ -142,11 +144,17 @@ void readUserInput(Relay* r) {
 
 void relayLoop(Relay* r) {
     int sfd = signalFd();
-    while (r->masterOpen || !r->childDone) {
-        pollfd fds[3];
+    // A desktop that said its launch and closed its terminal has nothing
+    // more to show: what is left of it is the kernel's to take apart.
+    while ((r->masterOpen || !r->childDone) && !(r->handedOver && !r->masterOpen)) {
+        pollfd fds[4];
         int count = 0;
-        int masterIndex = -1, inputIndex = -1;
+        int masterIndex = -1, inputIndex = -1, channelIndex = -1;
         fds[count++] = {sfd, POLLIN, 0};
+        if (r->desktop && !r->handedOver && !r->childDone && handOffChannelFd() >= 0) {
+            channelIndex = count;
+            fds[count++] = {handOffChannelFd(), POLLIN, 0};
+        }
         bool pendingInput = r->pendingOffset < r->pendingLength;
         if (r->masterOpen) {
             masterIndex = count;
@@ -166,11 +174,17 @@ void relayLoop(Relay* r) {
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
         if (fds[0].revents != 0) handleSignals(r);
+        if (channelIndex >= 0 && fds[channelIndex].revents != 0 && handOffChannelRead()) r->handedOver = true;
         if (masterIndex >= 0 && fds[masterIndex].revents != 0) {
             if (fds[masterIndex].revents & (POLLIN | POLLHUP | POLLERR)) readProgramOutput(r);
             if (r->masterOpen && (fds[masterIndex].revents & POLLOUT)) writePendingInput(r);
         }
         if (inputIndex >= 0 && fds[inputIndex].revents != 0) readUserInput(r);
+    }
+    if (!r->childDone && r->handedOver) {
+        handOffPending(r->pid);
+        r->status = 0;
+        r->childDone = true;
     }
     if (!r->childDone) {
         int status = 0;
@@ -249,6 +263,7 @@ int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
     r.inputOpen = true;
     r.lastInputNewline = true;
     r.eofChar = eofChar;
+    r.desktop = single && stageIsDesktop(&p->stages[0]);
     if (!single && pid >= 0) execError = childReport(report[0]);
     if (!single && pid < 0) close(report[0]);
     if (single && execError != 0) {
