@@ -144,7 +144,14 @@ class OperationCase(unittest.TestCase):
         drives = self.main.texts(DRIVES)
         self.main.choose(DRIVES, [i for i, t in enumerate(drives) if t.startswith(drive)][0])
         for name in directories:
-            self.main.click_item(LOWER_TREE, self.main.texts(LOWER_TREE).index(name), double=True)
+            # The tree fills in once the program has read the drive: on a
+            # busy machine after the choice has returned.
+            deadline = time.time() + 30
+            names = self.main.texts(LOWER_TREE)
+            while name not in names and time.time() < deadline:
+                time.sleep(0.1)
+                names = self.main.texts(LOWER_TREE)
+            self.main.click_item(LOWER_TREE, names.index(name), double=True)
 
     def select(self, names):
         """Selects names in the upper file list; returns them in list order."""
