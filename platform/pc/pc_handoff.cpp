@@ -13,11 +13,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 void pcTakeHandOffChannel() {
@@ -45,10 +47,21 @@ int pcSendLaunch(const char* directories) {
     char text[PIPE_BUF];
     int n = std::snprintf(text, sizeof text, "%d run direct\n%s\n", static_cast<int>(getpid()), directories);
     ssize_t written = -1;
+    // An interpreter that is gone makes the write fail (EPIPE), rather
+    // than end this process by a signal.
+    sigset_t pipeSignal, before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipeSignal, &before);
     if (n > 0 && n < static_cast<int>(sizeof text)) {
         do written = write(pc.handOffFd, text, static_cast<size_t>(n));
         while (written < 0 && errno == EINTR);
     }
+    if (written < 0 && errno == EPIPE) {
+        timespec none = {0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &none);  // the one it raised
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     close(pc.handOffFd);
     pc.handOffFd = -1;
     if (written != n) return -1;
