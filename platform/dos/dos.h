@@ -114,6 +114,11 @@ void dosResumeWatching();
 void dosSnapshotBegin();
 void dosSnapshotEnd();
 bool dosSnapshotOpen();
+struct stat;
+// Whether a directory's stamps (as stat gave them) last moved at least one
+// step of the clock ago: any change from now on will move them again, so
+// that what was found there while they stay the same still holds.
+bool dosStampsSettled(const struct stat& st);
 // Keeps the watches in an inotify instance that another process holds
 // open too (the interpreter, which outlives every start of the desktop):
 // the kernel then releases them without making this process's end wait,

@@ -149,8 +149,6 @@ void unpinListing(int slot);
 void noteAdded(const char* hostDir, const char* hostName, bool directory);
 void noteRemoved(const char* hostDir, const char* hostName);
 void forgetListing(const char* hostDir);
-void beginSnapshot();
-void endSnapshot();
 void resetListings();
 // Brings the kept details of every listing up to date with what the
 // watches saw (called before a search reads them).

@@ -256,6 +256,16 @@ static void* closeWatches(void* fd) {
 
 static bool watchingEnded = false;
 
+// Every listing lets go of its watch without taking it off (the instance
+// goes, or went): what only the watch made sure of is read again.
+static void forgetEveryWatch() {
+    for (Listing& listing : listings) {
+        if (listing.watch < 0) continue;
+        forgetDetails(listing);
+        listing.watch = -1;
+    }
+}
+
 // A directory no larger than this on the disk (one block of ext4 or xfs,
 // some two hundred names on tmpfs or btrfs) is not worth a watch.
 constexpr off_t smallDirectoryBytes = 4096;
@@ -287,12 +297,7 @@ void dosEndWatching() {
         }
         return;
     }
-    for (Listing& listing : listings) {
-        if (listing.watch < 0) continue;
-        // What only the watch made sure of is read again.
-        forgetDetails(listing);
-        listing.watch = -1;
-    }
+    forgetEveryWatch();
     int fd = watchFd;
     watchFd = -2;
     pthread_attr_t attributes;
@@ -310,9 +315,11 @@ void dosEndWatching() {
 
 void dosResumeWatching() { vdos::watchingEnded = false; }
 
-void dosSnapshotBegin() { vdos::beginSnapshot(); }
+bool dosStampsSettled(const struct stat& st) { return vdos::recheckTime(st, vdos::nowNs()) == 0; }
 
-void dosSnapshotEnd() { vdos::endSnapshot(); }
+void dosSnapshotBegin() { vdos::snapshotNow = ++vdos::snapshotsBegun; }
+
+void dosSnapshotEnd() { vdos::snapshotNow = 0; }
 
 bool dosSnapshotOpen() { return vdos::snapshotNow != 0; }
 
@@ -331,13 +338,8 @@ int dosUseWatchInstance(int fd) {
         watchFdShared = true;
         return 0;
     }
-    // Watches in an earlier instance are gone with it: what only they made
-    // sure of is read again.
-    for (Listing& listing : listings) {
-        if (listing.watch < 0) continue;
-        forgetDetails(listing);
-        listing.watch = -1;
-    }
+    // Watches in an earlier instance are gone with it.
+    forgetEveryWatch();
     if (watchFd >= 0 && !watchFdShared) close(watchFd);
     watchFd = fd;
     watchFdShared = true;
@@ -443,13 +445,11 @@ static AttributeSupport attributeSupport[16];
 static int attributeSupportCount = 0;  // cleared by resetListings
 
 static bool keepsAttributes(const char* hostDir, dev_t device) {
-    AttributeSupport* known = attributeSupport;
-    int& knownCount = attributeSupportCount;
-    for (int i = 0; i < knownCount; ++i)
-        if (known[i].device == device) return known[i].keeps;
+    for (int i = 0; i < attributeSupportCount; ++i)
+        if (attributeSupport[i].device == device) return attributeSupport[i].keeps;
     char probe[8];
     bool keeps = !(getxattr(hostDir, "user.DOSATTRIB", probe, sizeof probe) < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP));
-    if (knownCount < 16) known[knownCount++] = {device, keeps};
+    if (attributeSupportCount < 16) attributeSupport[attributeSupportCount++] = {device, keeps};
     return keeps;
 }
 
@@ -615,10 +615,6 @@ int openListing(const char* hostDir, int* slot) {
 }
 
 void pinListing(int slot) { ++listings[slot].users; }
-
-void beginSnapshot() { snapshotNow = ++snapshotsBegun; }
-
-void endSnapshot() { snapshotNow = 0; }
 
 void unpinListing(int slot) {
     Listing& listing = listings[slot];

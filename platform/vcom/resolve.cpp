@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -95,11 +94,8 @@ struct PathLookup {
 };
 
 constexpr int pathLookupSlots = 64;
-constexpr int64_t stampStepNs = 2'000'000'000;
 PathLookup pathLookups[pathLookupSlots];
 uint32_t pathLookupClock;
-
-int64_t nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -117,10 +113,7 @@ PathLookup* knownLookup(const char* dir, const char* word, const struct stat& st
 
 void rememberLookup(const char* dir, const char* word, const struct stat& st, int found) {
     if (std::strlen(dir) >= sizeof pathLookups[0].dir || std::strlen(word) >= sizeof pathLookups[0].word) return;
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    int64_t latest = nanoseconds(st.st_mtim) > nanoseconds(st.st_ctim) ? nanoseconds(st.st_mtim) : nanoseconds(st.st_ctim);
-    if (nanoseconds(now) - latest < stampStepNs) return;
+    if (!dosStampsSettled(st)) return;
     PathLookup* slot = &pathLookups[0];
     for (PathLookup& l : pathLookups) {
         if (l.lastUse != 0 && std::strcmp(l.word, word) == 0 && std::strcmp(l.dir, dir) == 0) {

@@ -122,6 +122,16 @@ int stageEnvironment(const VcomSpawn* s, const char* const* descriptorEntries, i
     return count;
 }
 
+// A descriptor of ours for the program to inherit: open across the exec
+// (the caller sets FD_CLOEXEC again after the spawn) and named in the
+// environment entry NAME=fd, added to `entries`. The descriptor, or -1.
+int passDescriptor(int fd, const char* name, char* entry, size_t entrySize, const char** entries, int* entryCount) {
+    if (fd < 0 || fcntl(fd, F_SETFD, 0) != 0) return -1;
+    std::snprintf(entry, entrySize, "%s%d", name, fd);
+    entries[(*entryCount)++] = entry;
+    return fd;
+}
+
 }  // namespace
 
 int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pid) {
@@ -159,20 +169,14 @@ int spawnProgram(const VcomSpawn* s, const char* terminal, int outputFd, int* pi
     // channel it says its launch on.
     const char* entries[2];
     int entryCount = 0;
-    int watches = watchesForStage(s);
-    char watchesEntry[32];
-    std::snprintf(watchesEntry, sizeof watchesEntry, "%s%d", watchesName, watches);
-    if (watches >= 0 && fcntl(watches, F_SETFD, 0) != 0) watches = -1;
-    if (watches >= 0) entries[entryCount++] = watchesEntry;
+    char watchesEntry[32], handOffEntry[32];
+    int watches = passDescriptor(watchesForStage(s), watchesName, watchesEntry, sizeof watchesEntry, entries, &entryCount);
     int handOff = handOffChannelForStage(s);
-    char handOffEntry[32];
-    std::snprintf(handOffEntry, sizeof handOffEntry, "%s%d", handOffName, handOff);
-    if (handOff >= 0 && fcntl(handOff, F_SETFD, 0) != 0) {
+    if (handOff >= 0 && passDescriptor(handOff, handOffName, handOffEntry, sizeof handOffEntry, entries, &entryCount) < 0) {
         close(handOff);
         handOffChannelAbandon();
         handOff = -1;
     }
-    if (handOff >= 0) entries[entryCount++] = handOffEntry;
     stageEnvironment(s, entries, entryCount, spawnEnvironment, environmentMax);
     struct sigaction ignore = {}, savedInt = {}, savedQuit = {};
     ignore.sa_handler = SIG_IGN;
@@ -213,14 +217,14 @@ int pipelineRun() {
     if (p->count == 0) return 1;
     VcomSpawn* first = &p->stages[0];
     if (!first->internal && first->argc == 0) return 1;
-    // The program may be the desktop, which captures the screen as it
-    // starts.
     // A desktop that handed over may still be ending: the batch's lines
     // ran meanwhile, but no program starts before it is gone (the next
     // desktop would find vesk.cfg still locked).
     handOffReap(true);
     // The program may change any directory.
     dosSnapshotEnd();
+    // The program may be the desktop, which captures the screen as it
+    // starts.
     if (!vcom.inChild) {
         if (!vcom.cursorKnown) terminalFindCursor();
         imageSaveIfChanged();
