@@ -19,25 +19,47 @@ namespace {
 // A batch file's bytes as they go to the disk.
 char batchBytes[16384];
 
-// Batch files are DOS text: CR LF for every line end. The whole new
-// text replaces the old in one step, so no failure leaves half a file;
-// the interpreter reads it at once, so no flush is waited for.
-int writeDosText(const char* path, const char* text) {
-    char* bytes = batchBytes;
-    uint32_t size = 0;
+// Batch files are DOS text: CR LF for every line end. The bytes go to
+// batchBytes; -1 when they do not fit.
+int toDosBytes(const char* text, uint32_t* size) {
+    *size = 0;
     for (const char* p = text; *p != 0; p++) {
-        if (size + 2 > sizeof batchBytes) return -1;
-        if (*p == '\n') bytes[size++] = '\r';
-        bytes[size++] = *p;
+        if (*size + 2 > sizeof batchBytes) return -1;
+        if (*p == '\n') batchBytes[(*size)++] = '\r';
+        batchBytes[(*size)++] = *p;
     }
+    return 0;
+}
+
+// The whole new text replaces the old in one step, so no failure leaves
+// half a file; the interpreter reads it at once, so no flush is waited for.
+int writeDosText(const char* path, const char* text) {
+    uint32_t size;
+    if (toDosBytes(text, &size) != 0) return -1;
     int handle = guardedReplaceBeginQuick(path, size);
     if (handle < 0) return -1;
     uint32_t done = 0;
-    if (dosWrite(handle, bytes, size, &done) != dosOk || done != size) {
+    if (dosWrite(handle, batchBytes, size, &done) != dosOk || done != size) {
         guardedReplaceAbandon(handle);
         return -1;
     }
     return guardedReplaceCommit(handle);
+}
+
+// The command batch is written over in place, at a fraction of the cost
+// of a fresh file and its rename: the interpreter runs it only when told
+// so after this write, so one cut short by a failure or a crash is never
+// run. Not cut to nothing first: ext4 would flush it at the close.
+int overwriteDosText(const char* path, const char* text) {
+    uint32_t size;
+    if (toDosBytes(text, &size) != 0) return -1;
+    int handle = guardedOpenWrite(path, fileWrite | fileCreate | fileBinary, filePermitReadWrite);
+    if (handle < 0) return -1;
+    uint32_t done = 0, cut = 0;
+    bool written = dosWrite(handle, batchBytes, size, &done) == dosOk && done == size &&
+                   dosWrite(handle, batchBytes, 0, &cut) == dosOk;
+    bool closed = dosClose(handle) == dosOk;
+    return written && closed ? 0 : -1;
 }
 
 void homePath(const char* name, char* out, size_t size) {
@@ -50,7 +72,7 @@ void changeToHomeDirectory() { changeDriveAndDirectory(HomeDirectory); }
 
 }  // namespace
 
-int writeBatchFile(const char* path, const char* text) { return writeDosText(path, text); }
+int writeCommandBatch(const char* text) { return overwriteDosText("$zq.bat", text); }
 
 namespace {
 
@@ -87,7 +109,7 @@ int writeClosingBatch() {
         drive = static_cast<char>(std::toupper(static_cast<unsigned char>(shell[0])));
     char text[200];
     std::snprintf(text, sizeof text, "@echo off\n%s%c:\ncd %s\n", ReturnMode ? "" : "cls\n", drive, shell);
-    return writeDosText("$zq.bat", text);
+    return writeCommandBatch(text);
 }
 
 namespace {

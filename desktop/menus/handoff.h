@@ -1,7 +1,9 @@
-// The batch files that carry the desktop through a program launch. Each
-// is written whole under a temporary name and then put in place in one
-// step, every write and the close checked: a full disk or a failed write
-// leaves the old file as it was and says so.
+// The batch files that carry the desktop through a program launch, every
+// write and the close checked. The restart batch, which the interpreter
+// is inside while the desktop runs, is written whole under a temporary
+// name and put in place in one step: a full disk or a failed write leaves
+// the old file as it was. The command batch is written over in place: it
+// runs only when the desktop says so after writing it.
 #pragma once
 
 // Makes sure $vesk.bat in the home directory is "@echo off", "vesk -",
@@ -11,8 +13,9 @@ int writeRestartBatch();
 // Writes the $zq.bat that only returns to the shell's working directory:
 // 0, or -1.
 int writeClosingBatch();
-// Writes a batch file (line ends become CR LF): 0, or -1.
-int writeBatchFile(const char* path, const char* text);
+// Writes $zq.bat in the current directory (line ends become CR LF): 0,
+// or -1.
+int writeCommandBatch(const char* text);
 
 // Lets the command interpreter know that this process ends for the batch
 // it just wrote ($zq.bat runs only then; never a second time after a

@@ -239,7 +239,7 @@ namespace {
 int writeHandOff(const char* text, const char* directory, const char* comspec) {
     static char batch[commandBufferSize * 2];
     composeCommandBatch(text, directory, ReturnMode != 0, comspec, HomeDirectory, batch, sizeof batch);
-    if (writeBatchFile("$zq.bat", batch) != 0) {
+    if (writeCommandBatch(batch) != 0) {
         showMessageText("Cannot write $zq.bat in the home directory: nothing was started");
         return -1;
     }

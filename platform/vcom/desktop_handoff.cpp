@@ -5,9 +5,9 @@
 //   "PID run direct\n", the curdir lines, "\n"
 // in one write. With that message in, its work is done: the batch goes on
 // at once instead of waiting while the kernel takes the process apart,
-// which costs as long as the rest of the hand-over. The desktop is reaped
-// before the next program starts (the next desktop would find vesk.cfg
-// still locked), by when it is mostly gone.
+// which costs as long as the rest of the hand-over. The program runs
+// beside that teardown; the next desktop starts only once the old one is
+// reaped (it would find vesk.cfg still locked), by when it is long gone.
 #include "platform/vcom/vcom.h"
 
 #include <cerrno>

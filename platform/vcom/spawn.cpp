@@ -217,10 +217,14 @@ int pipelineRun() {
     if (p->count == 0) return 1;
     VcomSpawn* first = &p->stages[0];
     if (!first->internal && first->argc == 0) return 1;
-    // A desktop that handed over may still be ending: the batch's lines
-    // ran meanwhile, but no program starts before it is gone (the next
-    // desktop would find vesk.cfg still locked).
-    handOffReap(true);
+    // A desktop that handed over may still be ending. It has written and
+    // said everything, so other programs run beside its teardown; the
+    // next desktop waits for it to be gone, or it would find vesk.cfg
+    // still locked.
+    bool startsDesktop = false;
+    for (int i = 0; i < p->count; i++)
+        if (!p->stages[i].internal && stageIsDesktop(&p->stages[i])) startsDesktop = true;
+    handOffReap(startsDesktop);
     // The program may change any directory.
     dosSnapshotEnd();
     // The program may be the desktop, which captures the screen as it

@@ -186,6 +186,9 @@ protected:
     void makeRoom() { ASSERT_EQ(unlink(filler.c_str()), 0); }
 };
 
+// $zq.bat is written over in place: a batch that fits in the room of the
+// last one is written on a full disk, one that needs room of its own is
+// refused and starts nothing. $vesk.bat stays whole throughout.
 TEST_F(FullDisk, NeverLeavesTheCycleBrokenNorStartsAnything) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(addEntry("Counter", "C:\\W", {"echo ran>> COUNT.TXT"}));
@@ -195,30 +198,38 @@ TEST_F(FullDisk, NeverLeavesTheCycleBrokenNorStartsAnything) {
     ASSERT_NO_FATAL_FAILURE(makeRoom());
     ASSERT_NO_FATAL_FAILURE(launchOnce());
     EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch);
-    std::string batch = readFile(run.vesk + "/$zq.bat");
 
-    // Full again after the restart: the files stay whole.
+    // Full again after the restart: the batch (without the first one's
+    // cls) takes the room of the last one.
+    ASSERT_NO_FATAL_FAILURE(fill());
+    ASSERT_NO_FATAL_FAILURE(launchOnce());
+    EXPECT_EQ(runs(), 2);
+    EXPECT_EQ(readFile(run.vesk + "/$zq.bat"),
+              "@echo off\r\nC:\r\ncd \\W\r\ncall echo ran>> COUNT.TXT\r\nC:\r\ncd C:\\VESK\r\n$vesk.bat\r\n");
+    EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch);
+
+    // No room for a batch at all: nothing is started, and leaving cannot
+    // write the closing batch either, so the cycle just ends and nothing
+    // runs again.
+    ASSERT_NO_FATAL_FAILURE(makeRoom());
+    ASSERT_EQ(unlink((run.vesk + "/$zq.bat").c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(fill());
     ASSERT_TRUE(run.session.key("Enter"));
-    ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot write $zq.bat", 1));
+    ASSERT_NO_FATAL_FAILURE(expectRefused("Cannot write $zq.bat", 2));
     EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch);
-    EXPECT_EQ(readFile(run.vesk + "/$zq.bat"), batch);
-    // Leaving now cannot write the closing batch: the cycle just ends,
-    // and nothing runs again.
     ASSERT_TRUE(run.session.key("F10"));
     ASSERT_TRUE(ok(waitFor("could not write $zq.bat")));
     vesk::pty::ExitStatus status = run.session.wait_exit(vesk::pty::patience_ms);
     EXPECT_TRUE(status.exited) << vesk::pty::describe(status);
-    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(runs(), 2);
     EXPECT_EQ(readFile(run.vesk + "/$vesk.bat"), restartBatch);
-    EXPECT_EQ(readFile(run.vesk + "/$zq.bat"), batch);
 
     // With room again the cycle works from the start.
     ASSERT_NO_FATAL_FAILURE(makeRoom());
     ASSERT_EQ(run.startProgram(VCOM_BINARY, {"zq.bat"}, {"VESK_PC=" + pc}, run.vesk), 0) << run.session.error();
     ASSERT_TRUE(ok(run.waitReady()));
     ASSERT_NO_FATAL_FAILURE(launchOnce());
-    EXPECT_EQ(runs(), 2);
+    EXPECT_EQ(runs(), 3);
 }
 
 // One write fails: a batch file that may not be written (read-only), or

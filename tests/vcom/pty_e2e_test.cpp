@@ -195,9 +195,10 @@ fi
 }
 
 // A desktop stand-in that says its launches on the hand-off channel: the
-// token and where it left the system as one message, then lingers as a
-// desktop does while the kernel takes it apart. Its third start names
-// another process in its message; the fourth leaves the files instead.
+// token and where it left the system as one message, then lingers, as a
+// desktop does while the kernel takes it apart, until the program has
+// run. Its third start names another process in its message; the fourth
+// leaves the files instead.
 namespace {
 
 const char* channelDesktop = R"SH(#!/bin/sh
@@ -205,31 +206,39 @@ cd "$(dirname "$0")"
 n=$(cat count 2>/dev/null || echo 0); n=$((n+1)); echo $n > count
 echo "desktop $n ${VESK_HANDOFF:+with a channel}" >> ../log.txt
 [ -f '$vesk.bat' ] || printf '@echo off\r\nvesk -\r\n$zq.bat\r\n' > '$vesk.bat'
+[ "$1" = "-" ] || printf '$\000z\000q\000\r\000' > "$VESK_PC/keybuf"
 if [ $n -lt 4 ]; then
   printf '@echo off\r\nD:\r\ncall C:\\VESK\\PROGRAM\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' > '$zq.bat'
   pid=$$; [ $n -eq 3 ] && pid=1
+  rm -f ../ran
   printf '%s run direct\nC:\\VESK\nD:\\SUB\n\n' $pid > /proc/self/fd/$VESK_HANDOFF
-  sleep 0.3
+  exec </dev/null >/dev/null 2>&1
+  trap '' HUP  # the hang-up of its relay's pty no longer reaches an ending process
+  if [ $n -eq 3 ]; then sleep 0.3; else
+    i=0; while [ ! -f ../ran ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done
+    sleep 0.2
+  fi
   echo "desktop $n gone" >> ../log.txt
 else
   printf '@echo off\r\n' > '$zq.bat'
   printf 'C:\\VESK\n' > "$VESK_PC/curdir"
   echo "$$ run" > "$VESK_PC/launch"
 fi
-[ "$1" = "-" ] || printf '$\000z\000q\000\r\000' > "$VESK_PC/keybuf"
 )SH";
 
 const char* channelProgram = R"SH(#!/bin/sh
 echo "program in $(pwd) ${VESK_HANDOFF-without a channel}" >> "$HOME/log.txt"
+touch "$HOME/ran"
 )SH";
 
 }  // namespace
 
 // The batch goes on from the message, on a relay and on the terminal
 // itself alike: the program runs in the directory the message left drive
-// D: in, but not before the desktop has ended. A message that names
-// another process is no token: the desktop is started once more.
-TEST(VcomPty, ALaunchSaidOnTheChannelRunsOnceTheDesktopIsGone) {
+// D: in while the desktop is still ending (it waits for the program), and
+// the next desktop starts only once the last one has ended. A message
+// that names another process is no token: the desktop is started once more.
+TEST(VcomPty, ALaunchSaidOnTheChannelRunsBesideTheDesktopsEnd) {
     VcomTree tree;
     tree.write("home/vesk/vesk.exe", channelDesktop, true);
     tree.write("home/vesk/program.exe", channelProgram, true);
@@ -237,14 +246,14 @@ TEST(VcomPty, ALaunchSaidOnTheChannelRunsOnceTheDesktopIsGone) {
     tree.write("d/sub/.keep", "");
     Session s;
     ASSERT_EQ(s.start(launchIn(tree, {"zq.bat"})), 0) << s.error();
-    ASSERT_TRUE(ok(s.wait_text("Press any key to start Vesk again", 10000)));
+    ASSERT_TRUE(ok(s.wait_text("Press any key to start Vesk again", 10000))) << tree.read("home/log.txt");
     EXPECT_TRUE(s.screen().contains("$zq.bat was not written for this start of Vesk")) << s.screen().dump();
     s.type("x");
     vesk::pty::ExitStatus status = s.wait_exit(10000);
     EXPECT_EQ(status.code, 0) << vesk::pty::describe(status) << s.screen().dump();
     std::string ran = "program in " + tree.drive + "/sub without a channel\n";
-    EXPECT_EQ(tree.read("home/log.txt"), "desktop 1 with a channel\ndesktop 1 gone\n" + ran +
-                                             "desktop 2 with a channel\ndesktop 2 gone\n" + ran +
+    EXPECT_EQ(tree.read("home/log.txt"), "desktop 1 with a channel\n" + ran + "desktop 1 gone\n" +
+                                             "desktop 2 with a channel\n" + ran + "desktop 2 gone\n" +
                                              "desktop 3 with a channel\ndesktop 3 gone\ndesktop 4 with a channel\n");
     EXPECT_FALSE(tree.exists("pc/launch"));
 }
