@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 void pcTakeHandOffChannel() {
@@ -65,6 +66,10 @@ int pcSendLaunch(const char* directories) {
     close(pc.handOffFd);
     pc.handOffFd = -1;
     if (written != n) return -1;
+    // What is left of this process is the kernel's teardown: the program
+    // the interpreter now starts goes first wherever the two meet on a
+    // processor.
+    setpriority(PRIO_PROCESS, 0, 19);
     // Nothing more goes to the terminal: a relay in between sees it closed
     // and goes on without waiting for this process to be taken apart.
     close(STDIN_FILENO);

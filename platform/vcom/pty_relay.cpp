@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -195,24 +196,68 @@ void relayLoop(Relay* r) {
     }
 }
 
-}  // namespace
+// A pty made ahead, while the desktop runs: the launch that ends it
+// then starts its program without waiting for one to be made.
+struct SparePty {
+    int master;
+    int slave;
+    char name[128];
+};
 
-int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
-    int rows = 25, columns = 80;
-    terminalSize(&rows, &columns);
-    imageResize(rows, columns);
+SparePty spare = {-1, -1, ""};
+
+winsize sizeFor(int rows, int columns) {
     winsize ws = {};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_xpixel = static_cast<unsigned short>(columns * 8);
     ws.ws_ypixel = static_cast<unsigned short>(rows * 16);
-    // The program gets the user's own terminal modes (erase character and
-    // the rest); with piped input it must not echo it.
+    return ws;
+}
+
+// The program gets the user's own terminal modes (erase character and
+// the rest). 0, or -1.
+int openProgramPty(int* master, int* slave, char* name, const winsize* ws) {
     termios modes;
     bool haveModes = terminalRememberedModes(&modes);
+    if (openpty(master, slave, name, haveModes ? &modes : nullptr, ws) != 0) return -1;
+    fcntl(*master, F_SETFD, FD_CLOEXEC);
+    fcntl(*slave, F_SETFD, FD_CLOEXEC);
+    fcntl(*master, F_SETFL, fcntl(*master, F_GETFL) | O_NONBLOCK);
+    return 0;
+}
+
+// The spare when there is one, at the terminal's present size; else a
+// new pty.
+int takeProgramPty(int* master, int* slave, char* name, const winsize* ws) {
+    if (spare.master < 0) return openProgramPty(master, slave, name, ws);
+    *master = spare.master;
+    *slave = spare.slave;
+    std::memcpy(name, spare.name, sizeof spare.name);
+    spare = {-1, -1, ""};
+    ioctl(*master, TIOCSWINSZ, ws);
+    return 0;
+}
+
+}  // namespace
+
+void ptyPrepareSpare() {
+    if (spare.master >= 0 || !vcom.stdoutTty || vcom.inChild) return;
+    int rows = 25, columns = 80;
+    terminalSize(&rows, &columns);
+    winsize ws = sizeFor(rows, columns);
+    if (openProgramPty(&spare.master, &spare.slave, spare.name, &ws) != 0) spare = {-1, -1, ""};
+}
+
+int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
+    int rows = 25, columns = 80;
+    terminalSize(&rows, &columns);
+    imageResize(rows, columns);
+    winsize ws = sizeFor(rows, columns);
     int master = -1, slave = -1;
     char slaveName[128];
-    if (openpty(&master, &slave, slaveName, haveModes ? &modes : nullptr, &ws) != 0) return -1;
+    if (takeProgramPty(&master, &slave, slaveName, &ws) != 0) return -1;
+    // With piped input the program must not echo it.
     termios slaveModes;
     char eofChar = 4;
     if (tcgetattr(slave, &slaveModes) == 0) {
@@ -222,9 +267,6 @@ int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
             tcsetattr(slave, TCSANOW, &slaveModes);
         }
     }
-    fcntl(master, F_SETFD, FD_CLOEXEC);
-    fcntl(slave, F_SETFD, FD_CLOEXEC);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     int report[2] = {-1, -1};
     bool single = singleProgram(p);
     if (!single && pipe2(report, O_CLOEXEC) != 0) {

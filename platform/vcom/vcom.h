@@ -265,6 +265,8 @@ int pipelineRun();
 // 0 with how it ended, or an errno when the program could not be exec'd,
 // or -1 when no process or terminal could be made for it.
 int ptyRun(const VcomPipeline* p, VcomProgramEnd* end);
+// Makes the pty the next ptyRun takes, while nothing waits for it.
+void ptyPrepareSpare();
 int plainRun(const VcomPipeline* p, VcomProgramEnd* end);
 // The desktop's restart, a line of $vesk.bat, runs on our own terminal:
 // whether this pipeline is one, and running it (as ptyRun).
