@@ -55,6 +55,13 @@ void stopConsole() {
     pcStop();
 }
 
+void stopConsoleForExit() {
+    pcSetTickHandler(nullptr);
+    pcSetTickDemand(nullptr);
+    pcMouseReset();
+    pcStopForExit();
+}
+
 int setVideoMode(int scheme, bool extended) {
     int rows = 25;
     bool shortScreen = ActiveConsole.shortScreen;

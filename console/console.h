@@ -39,6 +39,8 @@ extern uint8_t DosScreenText[dosScreenRows * 80];
 // one-line message (no terminal, or a faulty setting of the emulated PC).
 int startConsole(const ConsoleProfile& profile, char* error, int errorSize);
 void stopConsole();
+// As stopConsole, for a process that ends at once after it.
+void stopConsoleForExit();
 
 // Sets the text mode for the scheme; extended asks for 43 (EGA) or 50
 // (VGA) lines. Returns the screen rows, which also go to ScreenRows.

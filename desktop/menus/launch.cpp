@@ -311,7 +311,8 @@ void handOffSteps(int mode, const char* text, const char* directory) {
         return;
     }
     bool direct = dosGetEnv("VESK_PC") == nullptr;
-    stopConsole();
+    // This process ends (or becomes the interpreter) from here on.
+    stopConsoleForExit();
     if (!ReturnMode) {
         if (direct) continueInInterpreter();
     } else if (mode > launchPrepared) {

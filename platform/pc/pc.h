@@ -37,6 +37,9 @@ int pcStart(PcBackend backend, char* error, size_t errorSize);
 
 // Gives the terminal back exactly as it was found. Safe to call twice.
 void pcStop();
+// The same for a process that ends at once after it: what is only this
+// process's own (handlers, buffers) is left for the exit to take.
+void pcStopForExit();
 
 bool pcStarted();
 PcBackend pcBackend();

@@ -18,9 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 void pcTakeHandOffChannel() {
@@ -42,6 +43,24 @@ void pcTakeHandOffChannel() {
 }
 
 bool pcHandOffChannelOpen() { return pc.poweredOn && pc.handOffFd > 2; }
+
+namespace {
+
+// What is left of this process is the kernel's teardown, which takes as
+// long as the interpreter's next steps. The message woke the interpreter
+// on this processor, where it would wait for the teardown to end: the
+// teardown goes to another one, and yields to the program wherever the
+// two meet.
+void moveTeardownAside() {
+    setpriority(PRIO_PROCESS, 0, 19);
+    int here = sched_getcpu();
+    cpu_set_t allowed;
+    if (here < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    CPU_CLR(here, &allowed);
+    if (CPU_COUNT(&allowed) > 0) sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
+}  // namespace
 
 int pcSendLaunch(const char* directories) {
     if (!pcHandOffChannelOpen()) return 1;
@@ -66,10 +85,7 @@ int pcSendLaunch(const char* directories) {
     close(pc.handOffFd);
     pc.handOffFd = -1;
     if (written != n) return -1;
-    // What is left of this process is the kernel's teardown: the program
-    // the interpreter now starts goes first wherever the two meet on a
-    // processor.
-    setpriority(PRIO_PROCESS, 0, 19);
+    moveTeardownAside();
     // Nothing more goes to the terminal: a relay in between sees it closed
     // and goes on without waiting for this process to be taken apart.
     close(STDIN_FILENO);

@@ -91,6 +91,17 @@ void pcStop() {
     pc.started = false;
 }
 
+void pcStopForExit() {
+    if (!pc.started) return;
+    pcVideoFlush();
+    pcSaveStuffedKeys();
+    if (pc.backend == pcBackendTerminal) {
+        if (pc.shown.cursorStyle != 0) terminalWrite("\x1b[0 q", 5);
+        terminalGiveBack();
+    }
+    pc.started = false;
+}
+
 void pcPowerOff() {
     pcStop();
     pcFarMemoryUnmap();

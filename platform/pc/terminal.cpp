@@ -217,7 +217,7 @@ int terminalOpen(char* error, size_t errorSize) {
     return 0;
 }
 
-void terminalClose() {
+void terminalGiveBack() {
     if (!term.open) return;
     terminalWrite(term.restore, term.restoreLength);
     // A terminal that grew because it was asked to goes back to its size,
@@ -230,6 +230,11 @@ void terminalClose() {
     }
     tcsetattr(STDIN_FILENO, TCSADRAIN, &term.saved);
     term.open = false;
+}
+
+void terminalClose() {
+    if (!term.open) return;
+    terminalGiveBack();
     for (int sig : crashSignals) sigaction(sig, &previousCrashActions[sig], nullptr);
     for (int sig : terminateSignals) install(sig, SIG_DFL);
     install(SIGWINCH, SIG_DFL);

@@ -25,6 +25,9 @@ enum TerminalSignal : int {
 int terminalOpen(char* error, size_t errorSize);
 // Puts everything back as terminalOpen found it. Safe to call twice.
 void terminalClose();
+// The terminal given back as terminalClose does it, the handlers and the
+// wake pipe left for the exit that follows at once to take away.
+void terminalGiveBack();
 bool terminalIsOpen();
 
 // Leaves and re-enters the program's modes (for job control stops).
