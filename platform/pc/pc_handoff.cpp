@@ -46,13 +46,14 @@ bool pcHandOffChannelOpen() { return pc.poweredOn && pc.handOffFd > 2; }
 
 namespace {
 
-// What is left of this process is the kernel's teardown, which takes as
-// long as the interpreter's next steps. The message woke the interpreter
-// on this processor, where it would wait for the teardown to end: the
-// teardown goes to another one, and yields to the program wherever the
-// two meet.
+// What is left of this process once it has said its launch is the
+// kernel's teardown, which takes as long as the interpreter's next steps.
+// The message woke the interpreter on this processor, where it would
+// wait for the teardown to end: the teardown yields to it, and then goes
+// to another processor.
+void yieldTeardown() { setpriority(PRIO_PROCESS, 0, 19); }
+
 void moveTeardownAside() {
-    setpriority(PRIO_PROCESS, 0, 19);
     int here = sched_getcpu();
     cpu_set_t allowed;
     if (here < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
@@ -85,11 +86,12 @@ int pcSendLaunch(const char* directories) {
     close(pc.handOffFd);
     pc.handOffFd = -1;
     if (written != n) return -1;
-    moveTeardownAside();
+    yieldTeardown();
     // Nothing more goes to the terminal: a relay in between sees it closed
     // and goes on without waiting for this process to be taken apart.
     close(STDIN_FILENO);
     close(STDOUT_FILENO);
     close(STDERR_FILENO);
+    moveTeardownAside();
     return 0;
 }
