@@ -150,7 +150,13 @@ void measureVesk(const std::string& desktop, const std::string& vcom, int runs, 
             std::printf("failed: the desktop did not start\n");
         } else {
             std::vector<double> ignored;
-            roundTrip(s, &ignored);  // the first launch
+            roundTrip(s, &ignored);  // the first launch, which writes $zq.bat anew
+            // Launches come seconds apart, when the home directory was
+            // last changed a while ago: within two seconds of a change its
+            // stamps cannot tell that it stayed the same, and every
+            // listing of it is read again.
+            timespec settle = {2, 100'000'000};
+            nanosleep(&settle, nullptr);
             for (int i = 0; i < runs; i++)
                 if (!roundTrip(s, later, handOff)) break;
         }
