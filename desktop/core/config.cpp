@@ -16,17 +16,26 @@
 
 namespace {
 
-int readBlock(void* buffer, int length, int32_t offset) {
-    char path[dosMaxPath + 16];
-    configurationPath(path, sizeof path);
-    int handle = guardedOpenRead(path, fileRead | fileBinary);
-    if (handle < 0) return -1;
+// `length` bytes at `offset` of an open vesk.cfg: 0, or -1.
+int readAt(int handle, void* buffer, int length, int32_t offset) {
     int64_t position;
     uint32_t got = 0;
-    int result = -1;
     if (dosSeek(handle, offset, dosSeekSet, &position) == 0 && position == offset &&
         dosRead(handle, buffer, static_cast<uint32_t>(length), &got) == 0 && got == static_cast<uint32_t>(length))
-        result = 0;
+        return 0;
+    return -1;
+}
+
+int openForReading() {
+    char path[dosMaxPath + 16];
+    configurationPath(path, sizeof path);
+    return guardedOpenRead(path, fileRead | fileBinary);
+}
+
+int readBlock(void* buffer, int length, int32_t offset) {
+    int handle = openForReading();
+    if (handle < 0) return -1;
+    int result = readAt(handle, buffer, length, offset);
     dosClose(handle);
     return result;
 }
@@ -50,9 +59,7 @@ int writeBlock(const void* buffer, int length, int32_t offset) {
 
 // The length of vesk.cfg, or -1 when it cannot be opened.
 int64_t fileSize() {
-    char path[dosMaxPath + 16];
-    configurationPath(path, sizeof path);
-    int handle = guardedOpenRead(path, fileRead | fileBinary);
+    int handle = openForReading();
     if (handle < 0) return -1;
     int64_t size = -1;
     if (dosSeek(handle, 0, dosSeekEnd, &size) != 0) size = -1;
@@ -70,10 +77,6 @@ void checkLoadedBlocks(int defaultScheme) {
         ConfigDamage |= damagedEntries;
     }
     if (ConfigDamage != 0) ConfigState = -1;
-}
-
-void readOrDie(void* buffer, int length, int32_t offset) {
-    if (readBlock(buffer, length, offset) != 0 && ConfigState != -1) configurationFatal();
 }
 
 void writeOrDie(const void* buffer, int length, int32_t offset) {
@@ -191,12 +194,13 @@ void saveEntries() { writeOrDie(EntryTable, entryTableBlockSize, entryTableOffse
 
 void readDefinition(uint8_t* buffer, int length, int32_t offset) {
     // Never more than one definition buffer, never from the fixed blocks
-    // or past the end of the file.
-    if (!definitionPlacementValid(length, offset, fileSize())) {
-        if (ConfigState != -1) configurationFatal();
-        return;
-    }
-    readOrDie(buffer, length, offset);
+    // or past the end of the file: its size and the read from one open.
+    int handle = openForReading();
+    int64_t size = -1;
+    if (handle >= 0 && dosSeek(handle, 0, dosSeekEnd, &size) != 0) size = -1;
+    bool read = definitionPlacementValid(length, offset, size) && readAt(handle, buffer, length, offset) == 0;
+    if (handle >= 0) dosClose(handle);
+    if (!read && ConfigState != -1) configurationFatal();
 }
 
 void readEntryDefinition(EntryDefinition* definition, int length, int32_t offset) {

@@ -56,8 +56,13 @@ int overwriteDosText(const char* path, const char* text) {
     int handle = guardedOpenWrite(path, fileWrite | fileCreate | fileBinary, filePermitReadWrite);
     if (handle < 0) return -1;
     uint32_t done = 0, cut = 0;
+    int64_t end = -1, here = -1;
+    // A batch as long as the last one (the same entry run again) needs
+    // no cut, which costs more than the write.
     bool written = dosWrite(handle, batchBytes, size, &done) == dosOk && done == size &&
-                   dosWrite(handle, batchBytes, 0, &cut) == dosOk;
+                   dosSeek(handle, 0, dosSeekEnd, &end) == dosOk &&
+                   (end == size || (dosSeek(handle, size, dosSeekSet, &here) == dosOk &&
+                                    dosWrite(handle, batchBytes, 0, &cut) == dosOk));
     bool closed = dosClose(handle) == dosOk;
     return written && closed ? 0 : -1;
 }
