@@ -86,6 +86,9 @@ void runPromptLoop() {
         if (vcom.stdoutTty && terminalSize(&rows, &columns)) imageResize(rows, columns);
         // DOS leaves an empty line after a command's output.
         if (ranCommand) say("\n");
+        // A desktop that handed over to a batch that did not start it
+        // again has ended by now: it is not left a zombie at the prompt.
+        handOffReap(false);
         showPrompt();
         char line[vcomLineMax];
         int rc = readPromptLine(line, sizeof line);
