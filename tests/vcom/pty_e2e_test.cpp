@@ -257,3 +257,39 @@ TEST(VcomPty, ALaunchSaidOnTheChannelRunsBesideTheDesktopsEnd) {
                                              "desktop 3 with a channel\ndesktop 3 gone\ndesktop 4 with a channel\n");
     EXPECT_FALSE(tree.exists("pc/launch"));
 }
+
+// The pty a launch's program runs on is made while the desktop runs, at
+// the size the terminal had then: the program still sees the size the
+// terminal has when it starts.
+TEST(VcomPty, AProgramLaunchedAfterAResizeSeesTheNewSize) {
+    VcomTree tree;
+    tree.write("home/vesk/vesk.exe", R"SH(#!/bin/sh
+cd "$(dirname "$0")"
+n=$(cat count 2>/dev/null || echo 0); n=$((n+1)); echo $n > count
+printf 'C:\\VESK\n' > "$VESK_PC/curdir"
+[ -f '$vesk.bat' ] || printf '@echo off\r\nvesk -\r\n$zq.bat\r\n' > '$vesk.bat'
+if [ $n -lt 3 ]; then
+  if [ $n -eq 2 ]; then
+    touch ../waiting
+    i=0; while [ ! -f ../resized ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done
+  fi
+  printf '@echo off\r\ncall C:\\VESK\\SIZE\r\nC:\r\ncd \\VESK\r\n$vesk.bat\r\n' > '$zq.bat'
+  [ "$1" = "-" ] || printf '$\000z\000q\000\r\000' > "$VESK_PC/keybuf"
+  echo "$$ run direct" > "$VESK_PC/launch"
+else
+  printf '@echo off\r\n' > '$zq.bat'
+  echo "$$ run" > "$VESK_PC/launch"
+fi
+)SH",
+               true);
+    tree.write("home/vesk/size.exe", "#!/bin/sh\nstty size >> \"$HOME/sizes.txt\"\n", true);
+    tree.write("home/zq.bat", dosLines("@echo off\nC:\\VESK\\VESK.EXE\n"));
+    Session s;
+    ASSERT_EQ(s.start(launchIn(tree, {"zq.bat"})), 0) << s.error();
+    ASSERT_TRUE(ok(s.wait_for([&] { return tree.exists("home/waiting"); }, vesk::pty::patience_ms, "the restart")));
+    ASSERT_TRUE(s.resize(30, 100));
+    tree.write("home/resized", "");
+    vesk::pty::ExitStatus status = s.wait_exit(vesk::pty::patience_ms);
+    EXPECT_EQ(status.code, 0) << vesk::pty::describe(status) << s.screen().dump();
+    EXPECT_EQ(tree.read("home/sizes.txt"), "25 80\n30 100\n");
+}
