@@ -311,11 +311,15 @@ void handOffSteps(int mode, const char* text, const char* directory) {
         return;
     }
     bool direct = dosGetEnv("VESK_PC") == nullptr;
-    // This process ends (or becomes the interpreter) from here on.
+    if (!ReturnMode && direct) {
+        // This process becomes the interpreter, which finds the signals
+        // as they were before the console.
+        stopConsole();
+        continueInInterpreter();
+    }
+    // This process ends from here on.
     stopConsoleForExit();
-    if (!ReturnMode) {
-        if (direct) continueInInterpreter();
-    } else if (mode > launchPrepared) {
+    if (ReturnMode && mode > launchPrepared) {
         int shell = -1;
         for (int s = 0; s < windowSlots && WindowTable[s].inUse; s++)
             if (WindowTable[s].kind == kindDosShell) shell = s;

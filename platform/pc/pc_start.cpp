@@ -78,19 +78,6 @@ int pcStart(PcBackend backend, char* error, size_t errorSize) {
     return 0;
 }
 
-void pcStop() {
-    if (!pc.started) return;
-    pcVideoFlush();
-    pcSaveStuffedKeys();
-    if (pc.backend == pcBackendTerminal) {
-        if (pc.shown.cursorStyle != 0) terminalWrite("\x1b[0 q", 5);
-        terminalClose();
-    }
-    std::free(pc.output.data);
-    pc.output.data = nullptr;
-    pc.started = false;
-}
-
 void pcStopForExit() {
     if (!pc.started) return;
     pcVideoFlush();
@@ -100,6 +87,15 @@ void pcStopForExit() {
         terminalGiveBack();
     }
     pc.started = false;
+}
+
+void pcStop() {
+    if (!pc.started) return;
+    bool terminal = pc.backend == pcBackendTerminal;
+    pcStopForExit();
+    if (terminal) terminalReleaseHooks();
+    std::free(pc.output.data);
+    pc.output.data = nullptr;
 }
 
 void pcPowerOff() {

@@ -31,6 +31,7 @@ constexpr char leaveModes[] =
 
 struct TerminalState {
     bool open;
+    bool hooked;  // our signal handlers and the wake pipe are in place
     struct termios saved;
     int wakeRead;
     int wakeWrite;
@@ -42,7 +43,7 @@ struct TerminalState {
     size_t restoreLength;
 };
 
-TerminalState term = {false, {}, -1, -1, {0, 0}, {0, 0}, {}, 0};
+TerminalState term = {false, false, {}, -1, -1, {0, 0}, {0, 0}, {}, 0};
 
 // Set by the handlers, taken by the pump. One atomic word: a handler that
 // interrupts another (or the pump) cannot lose a flag the other set.
@@ -177,6 +178,7 @@ int terminalOpen(char* error, size_t errorSize) {
     buildRestore();
 
     pendingSignals.store(0);
+    term.hooked = true;
     install(SIGWINCH, onResize);
     // Ctrl-C and Ctrl-\ typed while the terminal is still cooked were meant
     // for whatever had it before us (the command interpreter, as it starts
@@ -232,9 +234,9 @@ void terminalGiveBack() {
     term.open = false;
 }
 
-void terminalClose() {
-    if (!term.open) return;
-    terminalGiveBack();
+void terminalReleaseHooks() {
+    if (!term.hooked) return;
+    term.hooked = false;
     for (int sig : crashSignals) sigaction(sig, &previousCrashActions[sig], nullptr);
     for (int sig : terminateSignals) install(sig, SIG_DFL);
     install(SIGWINCH, SIG_DFL);
@@ -245,6 +247,11 @@ void terminalClose() {
     close(term.wakeRead);
     close(term.wakeWrite);
     term.wakeRead = term.wakeWrite = -1;
+}
+
+void terminalClose() {
+    terminalGiveBack();
+    terminalReleaseHooks();
 }
 
 bool terminalIsOpen() { return term.open; }

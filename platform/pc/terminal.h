@@ -25,9 +25,11 @@ enum TerminalSignal : int {
 int terminalOpen(char* error, size_t errorSize);
 // Puts everything back as terminalOpen found it. Safe to call twice.
 void terminalClose();
-// The terminal given back as terminalClose does it, the handlers and the
-// wake pipe left for the exit that follows at once to take away.
+// terminalClose in its two steps: the terminal given back, then this
+// process's own handlers and wake pipe taken away. A process that ends at
+// once after the first leaves the second to its exit.
 void terminalGiveBack();
+void terminalReleaseHooks();
 bool terminalIsOpen();
 
 // Leaves and re-enters the program's modes (for job control stops).
