@@ -550,6 +550,18 @@ static bool stillCurrent(const Listing& listing, const struct stat& st) {
 }
 
 int openListing(const char* hostDir, int* slot) {
+    // Within a snapshot, a listing read or found current in it is taken
+    // as it is: nothing is asked, not even the watches.
+    if (snapshotNow != 0) {
+        for (int i = 0; i < listingSlots; ++i) {
+            Listing& listing = listings[i];
+            if (!listing.used || !listing.reusable || listing.snapshot != snapshotNow) continue;
+            if (strcmp(listing.hostDir, hostDir) != 0) continue;
+            listing.lastUse = ++listingClock;
+            *slot = i;
+            return 0;
+        }
+    }
     // A watched listing whose watch saw no name come or go is current
     // without asking the host: reading the watch costs less than a stat
     // of the whole path.
@@ -567,18 +579,9 @@ int openListing(const char* hostDir, int* slot) {
             continue;
         }
         listing.lastUse = ++listingClock;
+        listing.snapshot = snapshotNow;
         *slot = i;
         return 0;
-    }
-    if (snapshotNow != 0) {
-        for (int i = 0; i < listingSlots; ++i) {
-            Listing& listing = listings[i];
-            if (!listing.used || !listing.reusable || listing.snapshot != snapshotNow) continue;
-            if (strcmp(listing.hostDir, hostDir) != 0) continue;
-            listing.lastUse = ++listingClock;
-            *slot = i;
-            return 0;
-        }
     }
     struct stat st;
     if (stat(hostDir, &st) != 0) return errno;
