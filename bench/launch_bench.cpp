@@ -2,6 +2,9 @@
 // the desktop's frame back, side by side with mc running a command from
 // its command line, and against the sum of the parts that cannot be
 // avoided: starting the program and starting the desktop again ("vesk -").
+// Each launch follows 30 ms of quiet, as a user's keystroke follows a
+// pause; the parts are measured back to back (processors awake, caches
+// warm) and after the same quiet, and the ratio is given against both.
 // Prints one line per figure and the ratios; asserts nothing.
 #include <fcntl.h>
 #include <signal.h>
@@ -135,8 +138,14 @@ bool roundTrip(Session& s, std::vector<double>* out, std::vector<double>* handOf
     return true;
 }
 
+// A launch is measured after 30 ms without output, by when the machine's
+// processors have gone idle; the parts are measured back to back as well
+// as after the same quiet, like for like.
+constexpr timespec quiet = {0, 30'000'000};
+
 void measureVesk(const std::string& desktop, const std::string& vcom, int runs, int fillers, std::vector<double>* later,
-                 std::vector<double>* first, std::vector<double>* startup, std::vector<double>* handOff) {
+                 std::vector<double>* first, std::vector<double>* startup, std::vector<double>* handOff,
+                 std::vector<double>* startupAfterQuiet) {
     Home h = makeHome(desktop, fillers);
     if (!configure(h, vcom, "true")) {
         std::printf("failed: the desktop could not be set up\n");
@@ -171,22 +180,27 @@ void measureVesk(const std::string& desktop, const std::string& vcom, int runs, 
         s.key("F10");
         s.wait_exit(3000);
     }
-    // The desktop's restart alone.
-    for (int i = 0; startup != nullptr && i <= runs; i++) {
-        Session s;
-        if (s.start(desktopLaunch(h, h.vesk + "/vesk.exe", {"-"})) != 0) break;
-        if (!s.wait_for([&] { return desktopReady(s); }, 10000)) break;
-        if (i > 0) startup->push_back(double(s.last_byte_ns() - s.start_ns()) / nsPerMs);
-        s.signal(SIGTERM);
-        s.wait_exit(3000);
+    // The desktop's restart alone, back to back and after quiet.
+    for (int pass = 0; pass < 2; pass++) {
+        std::vector<double>* out = pass == 0 ? startup : startupAfterQuiet;
+        for (int i = 0; out != nullptr && i <= runs; i++) {
+            if (pass == 1) nanosleep(&quiet, nullptr);
+            Session s;
+            if (s.start(desktopLaunch(h, h.vesk + "/vesk.exe", {"-"})) != 0) break;
+            if (!s.wait_for([&] { return desktopReady(s); }, 10000)) break;
+            if (i > 0) out->push_back(double(s.last_byte_ns() - s.start_ns()) / nsPerMs);
+            s.signal(SIGTERM);
+            s.wait_exit(3000);
+        }
     }
     removeHome(h);
 }
 
 // Starting the program and waiting for it, as the interpreter must.
-void measureSpawn(const char* program, int runs, std::vector<double>* out) {
+void measureSpawn(const char* program, int runs, bool afterQuiet, std::vector<double>* out) {
     char* argv[] = {const_cast<char*>(program), nullptr};
     for (int i = 0; i <= runs; i++) {
+        if (afterQuiet) nanosleep(&quiet, nullptr);
         int64_t start = nowNs();
         pid_t pid;
         if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return;
@@ -248,9 +262,11 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<double> later, first, startup, spawn, mcTrip, handOff, laterLivedIn, startupLivedIn;
-    measureVesk(desktop, vcom, runs, 0, &later, &first, &startup, &handOff);
-    measureVesk(desktop, vcom, runs, 400, &laterLivedIn, nullptr, &startupLivedIn, nullptr);
-    measureSpawn("/bin/true", runs * 5, &spawn);
+    std::vector<double> startupAfterQuiet, spawnAfterQuiet, startupLivedInAfterQuiet;
+    measureVesk(desktop, vcom, runs, 0, &later, &first, &startup, &handOff, &startupAfterQuiet);
+    measureVesk(desktop, vcom, runs, 400, &laterLivedIn, nullptr, &startupLivedIn, nullptr, &startupLivedInAfterQuiet);
+    measureSpawn("/bin/true", runs * 5, false, &spawn);
+    measureSpawn("/bin/true", runs, true, &spawnAfterQuiet);
     bool haveMc = mc != "none" && !vesk::pty::resolve_program(mc, vesk::pty::child_environment({})).empty();
     if (haveMc) measureMc(mc, runs, &mcTrip);
     else std::printf("skipped: %s not found\n", mc.c_str());
@@ -261,18 +277,29 @@ int main(int argc, char** argv) {
     print_figure("handoff_ms", "vesk", "key=to_terminal_back", handOff, 3, true);
     print_figure("restart_ms", "vesk", "key=vesk_-", startup, 3, true);
     print_figure("restart_ms", "vesk", "key=vesk_-_lived_in_home", startupLivedIn, 3, true);
+    print_figure("restart_ms", "vesk", "key=vesk_-_after_quiet", startupAfterQuiet, 3, true);
+    print_figure("restart_ms", "vesk", "key=vesk_-_lived_in_home_after_quiet", startupLivedInAfterQuiet, 3, true);
     print_figure("spawn_ms", "exec", "key=true", spawn, 3, true);
+    print_figure("spawn_ms", "exec", "key=true_after_quiet", spawnAfterQuiet, 3, true);
     if (haveMc) print_figure("launch_ms", "mc", "key=command_line", mcTrip, 3, true);
     double parts = summarize(startup).median + summarize(spawn).median;
     if (parts > 0 && !later.empty()) {
         std::printf("launch_ratio vesk parts_ms=%.3f later=%.2f first=%.2f (goal <= 1.20)\n", parts,
                     summarize(later).median / parts, first.empty() ? 0.0 : summarize(first).median / parts);
     }
+    double quietParts = summarize(startupAfterQuiet).median + summarize(spawnAfterQuiet).median;
+    if (quietParts > 0 && !later.empty())
+        std::printf("launch_ratio vesk key=parts_after_quiet parts_ms=%.3f later=%.2f (goal <= 1.20)\n", quietParts,
+                    summarize(later).median / quietParts);
     // The restart in the lived-in home reads that larger directory too.
     double livedInParts = summarize(startupLivedIn).median + summarize(spawn).median;
     if (livedInParts > 0 && !laterLivedIn.empty())
         std::printf("launch_ratio vesk key=lived_in_home parts_ms=%.3f later=%.2f (goal <= 1.20)\n", livedInParts,
                     summarize(laterLivedIn).median / livedInParts);
+    double livedInQuietParts = summarize(startupLivedInAfterQuiet).median + summarize(spawnAfterQuiet).median;
+    if (livedInQuietParts > 0 && !laterLivedIn.empty())
+        std::printf("launch_ratio vesk key=lived_in_home_parts_after_quiet parts_ms=%.3f later=%.2f (goal <= 1.20)\n",
+                    livedInQuietParts, summarize(laterLivedIn).median / livedInQuietParts);
     if (!mcTrip.empty() && !later.empty())
         std::printf("launch_vs_mc vesk ratio=%.2f\n", summarize(later).median / summarize(mcTrip).median);
     return 0;
