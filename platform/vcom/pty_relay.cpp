@@ -313,6 +313,9 @@ int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
     } else if (pid < 0) {
         result = -1;
     } else {
+        // The desktop's launch runs its program on a pty of its own: one
+        // is made while the desktop starts.
+        if (r.desktop) ptyPrepareSpare();
         relayLoop(&r);  // a child whose exec failed is reaped too
         if (execError != 0) result = execError;
     }
