@@ -15,6 +15,7 @@ void keyPush(uint16_t keystroke) {
     }
     pc.keys[(pc.keyHead + pc.keyCount) % pcKeyBufferSize] = keystroke;
     pc.keyCount++;
+    pc.keysSaved = false;
 }
 
 bool keyBufferPath(char* out, size_t size) { return pcStatePath("keybuf", out, size); }
@@ -33,12 +34,14 @@ uint16_t pcReadKeystroke() {
     uint16_t k = pc.keys[pc.keyHead];
     pc.keyHead = (pc.keyHead + 1) % pcKeyBufferSize;
     pc.keyCount--;
+    pc.keysSaved = false;
     return k;
 }
 
 int pcStuffKeys(const uint16_t* keystrokes, int count) {
     pc.keyHead = 0;
     pc.keyCount = 0;
+    pc.keysSaved = false;
     for (int i = 0; i < count && i < pcKeyBufferSize; i++) keyPush(keystrokes[i]);
     // Stuffing is the last thing a program does before it ends, often
     // after the PC was stopped: the buffer goes out at once. Keys that
@@ -47,6 +50,7 @@ int pcStuffKeys(const uint16_t* keystrokes, int count) {
     if (rc < 0) {
         pc.keyHead = 0;
         pc.keyCount = 0;
+        pc.keysSaved = false;
     }
     return rc;
 }
@@ -56,6 +60,9 @@ int pcKeysWaiting() { return pc.keyCount; }
 // The BIOS buffer outlives the program on a real PC: whatever is left in
 // it at the end (stuffed keys, type-ahead) goes to the next program.
 int pcSaveStuffedKeys() {
+    // Stuffed keys went out at once; the stop that follows writes them
+    // only if the buffer changed since.
+    if (pc.keysSaved) return 0;
     char path[300];
     if (!keyBufferPath(path, sizeof path)) return 1;
     if (pc.keyCount == 0) {
@@ -68,7 +75,9 @@ int pcSaveStuffedKeys() {
         bytes[2 * i] = static_cast<uint8_t>(k & 0xFF);
         bytes[2 * i + 1] = static_cast<uint8_t>(k >> 8);
     }
-    return pcWriteStateFile("keybuf", bytes, static_cast<size_t>(pc.keyCount) * 2);
+    int rc = pcWriteStateFile("keybuf", bytes, static_cast<size_t>(pc.keyCount) * 2);
+    pc.keysSaved = rc == 0;
+    return rc;
 }
 
 void pcLoadStuffedKeys() {

@@ -37,6 +37,7 @@ int pcStart(PcBackend backend, char* error, size_t errorSize) {
     pc.backend = backend;
     pc.queueHead = pc.queueCount = 0;
     pc.keyHead = pc.keyCount = 0;
+    pc.keysSaved = false;
     pc.ticksDone = 0;
     pc.eventsDelivered = 0;
     pc.headlessIdleTicks = 0;

@@ -75,6 +75,7 @@ struct PcState {
     uint16_t keys[pcKeyBufferSize];
     int keyHead;
     int keyCount;
+    bool keysSaved;  // the keybuf file holds the buffer as it is
     TermInputDecoder decoder;
 
     // mouse
