@@ -40,10 +40,9 @@ int findDosCandidate(const char* dir, const char* name, char* host, size_t hostS
     return isRegularFile(host) ? 0 : -1;
 }
 
-// The same in a host directory of a Linux PATH (opened once for all the
-// names tried there, `dirFd`): the name as typed or in lower case, as
-// Linux files are usually named.
-int findHostCandidate(int dirFd, const char* dir, const char* name, char* host, size_t hostSize) {
+// The same in a host directory of a Linux PATH: the name as typed or in
+// lower case, as Linux files are usually named.
+int findHostCandidate(const char* dir, const char* name, char* host, size_t hostSize) {
     char lower[vcomLineMax];
     size_t n = 0;
     for (; name[n] && n + 1 < sizeof lower; n++)
@@ -52,9 +51,8 @@ int findHostCandidate(int dirFd, const char* dir, const char* name, char* host, 
     const char* forms[] = {lower, name};
     for (const char* form : forms) {
         if (form == name && std::strcmp(lower, name) == 0) break;  // tried already
-        struct stat st;
-        if (fstatat(dirFd, form, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (std::snprintf(host, hostSize, "%s/%s", dir, form) < static_cast<int>(hostSize)) return 0;
+        if (std::snprintf(host, hostSize, "%s/%s", dir, form) >= static_cast<int>(hostSize)) continue;
+        if (isRegularFile(host)) return 0;
     }
     return -1;
 }
@@ -278,32 +276,26 @@ int resolveCommand(const char* word, VcomResolved* out) {
         if (hostDir && !stamped) continue;
         PathLookup* known = stamped ? knownLookup(entries[e], name, st) : nullptr;
         if (known != nullptr && known->found < 0) continue;
-        // One walk of the directory's path for all the names tried in it.
-        int dirFd = hostDir ? open(entries[e], O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
-        if (hostDir && dirFd < 0) continue;
         if (known != nullptr) {
             int c = known->found;
             // A program that is no longer one (its mode changed) is looked
             // for again below.
-            if (findHostCandidate(dirFd, entries[e], candidates[c], host, sizeof host) == 0 &&
-                acceptFound(host, dosExtension[c], out)) {
-                close(dirFd);
+            if (findHostCandidate(entries[e], candidates[c], host, sizeof host) == 0 &&
+                acceptFound(host, dosExtension[c], out))
                 return 0;
-            }
         }
         bool accepted = false;
         if (!hostDir && extensionsTried && !mayHoldCandidates(entries[e], name)) continue;
         int acceptedCandidate = -1;
         bool refused = false;  // a file that may become a program (chmod) without the directory changing
         for (int c = 0; c < candidateCount && !accepted; c++) {
-            bool found = hostDir ? findHostCandidate(dirFd, entries[e], candidates[c], host, sizeof host) == 0
+            bool found = hostDir ? findHostCandidate(entries[e], candidates[c], host, sizeof host) == 0
                                  : findDosCandidate(entries[e], candidates[c], host, sizeof host) == 0;
             accepted = found && acceptFound(host, dosExtension[c], out);
             if (accepted) acceptedCandidate = c;
             if (found && !accepted) refused = true;
         }
         if (stamped && !refused) rememberLookup(entries[e], name, st, acceptedCandidate);
-        if (dirFd >= 0) close(dirFd);
         if (accepted) return 0;
     }
     return -1;
