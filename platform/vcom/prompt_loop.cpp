@@ -89,6 +89,7 @@ void runPromptLoop() {
         // A desktop that handed over to a batch that did not start it
         // again has ended by now: it is not left a zombie at the prompt.
         handOffReap(false);
+        closeRetiredPty();
         showPrompt();
         char line[vcomLineMax];
         int rc = readPromptLine(line, sizeof line);

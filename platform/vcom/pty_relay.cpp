@@ -206,6 +206,16 @@ struct SparePty {
 
 SparePty spare = {-1, -1, ""};
 
+// The pty of the program that ended last. Closing it hangs it up, which
+// costs more than the rest of the program's end: it is closed at the
+// next wait (the desktop's start, the prompt) or with the next pty.
+int retiredMaster = -1;
+
+void retirePty(int master) {
+    closeRetiredPty();
+    retiredMaster = master;
+}
+
 winsize sizeFor(int rows, int columns) {
     winsize ws = {};
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -241,7 +251,13 @@ int takeProgramPty(int* master, int* slave, char* name, const winsize* ws) {
 
 }  // namespace
 
+void closeRetiredPty() {
+    if (retiredMaster >= 0) close(retiredMaster);
+    retiredMaster = -1;
+}
+
 void ptyPrepareSpare() {
+    closeRetiredPty();
     if (spare.master >= 0 || !vcom.stdoutTty || vcom.inChild) return;
     int rows = 25, columns = 80;
     terminalSize(&rows, &columns);
@@ -321,7 +337,7 @@ int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
     }
     terminalRestore();
     imageSetReplyFd(-1);
-    close(master);
+    retirePty(master);
     end->pid = pid > 0 ? pid : 0;
     if (result == 0) {
         end->signalled = WIFSIGNALED(r.status);

@@ -267,6 +267,9 @@ int pipelineRun();
 int ptyRun(const VcomPipeline* p, VcomProgramEnd* end);
 // Makes the pty the next ptyRun takes, while nothing waits for it.
 void ptyPrepareSpare();
+// Closes the pty of the program that ended last, which ptyRun leaves open
+// (hanging it up costs time) until nothing waits: the prompt, say.
+void closeRetiredPty();
 int plainRun(const VcomPipeline* p, VcomProgramEnd* end);
 // The desktop's restart, a line of $vesk.bat, runs on our own terminal:
 // whether this pipeline is one, and running it (as ptyRun).
