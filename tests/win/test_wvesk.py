@@ -384,6 +384,9 @@ class SelectionTest(WveskCase):
 class FormTest(WveskCase):
     def test_switching_the_list_forms(self):
         self.main.click(UPPER_FORM)
+        # On a busy machine the list is filled in again a moment after the click.
+        self.assertTrue(eventually(lambda: any("  " in text for text in self.main.texts(UPPER_FILES)
+                                                if text.startswith("readme.txt"))))
         lines = {text.split(" ")[0]: text for text in self.main.texts(UPPER_FILES)}
         self.assertEqual("readme.txt       1234  5-07-94  3:05pm", lines["readme.txt"])
         self.assertEqual("setup.exe        2000 11-30-95 12:30pm", lines["setup.exe"])
@@ -396,6 +399,7 @@ class FormTest(WveskCase):
 
         self.main.click(LOWER_FORM)
         self.main.click(UPPER_FORM)
+        self.assertTrue(eventually(lambda: self.file_lines(UPPER_FILES) == DOS_LINES))
         self.assertEqual(DOS_LINES, self.file_lines(UPPER_FILES))
         self.assertEqual("readme.txt       1234  5-07-94  3:05pm",
                          [t for t in self.main.texts(LOWER_FILES) if t.startswith("readme")][0])
