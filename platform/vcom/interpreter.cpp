@@ -99,13 +99,17 @@ void currentDirectoryText(char* out, size_t outSize) {
     std::snprintf(out, outSize, "%c:\\%s", 'A' + dosGetDrive(), dir);
 }
 
-void showPrompt() {
+void promptText(char* out, size_t outSize) {
     const char* prompt = std::getenv("PROMPT");
     if (prompt == nullptr || *prompt == 0) prompt = "$p$g";
     char cwd[dosMaxPath + 8];
     currentDirectoryText(cwd, sizeof cwd);
+    expandPrompt(prompt, cwd, out, outSize);
+}
+
+void showPrompt() {
     char text[1024];
-    expandPrompt(prompt, cwd, text, sizeof text);
+    promptText(text, sizeof text);
     say(text);
 }
 
@@ -233,11 +237,11 @@ bool runStuffedLines() {
     char lines[16][vcomLineMax];
     int lineCount = keystrokesToLines(keys, count, &lines[0][0], vcomLineMax, 16);
     for (int i = 0; i < lineCount && !vcom.exitRequested && vcom.terminateSignal == 0; i++) {
-        // As typed at the prompt: shown after it, then run.
-        say("\n");
-        showPrompt();
-        say(lines[i]);
-        say("\n");
+        // As typed at the prompt: shown after it (in one write), then run.
+        char prompt[1024], shown[1024 + vcomLineMax + 4];
+        promptText(prompt, sizeof prompt);
+        std::snprintf(shown, sizeof shown, "\n%s%.*s\n", prompt, static_cast<int>(vcomLineMax - 1), lines[i]);
+        say(shown);
         signalInterruptTake();
         runLevel(lines[i]);
         if (vcom.depth == 0) vcom.echoOn = true;

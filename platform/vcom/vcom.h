@@ -403,6 +403,8 @@ void runBatches();
 // true when there were any.
 bool runStuffedLines();
 void showPrompt();
+// The prompt as showPrompt shows it, in `out`.
+void promptText(char* out, size_t outSize);
 // The interactive prompt until "exit" or the end of input.
 void runPromptLoop();
 
