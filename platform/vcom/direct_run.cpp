@@ -74,9 +74,12 @@ int directRun(const VcomPipeline* p, VcomProgramEnd* end) {
     sigaction(SIGQUIT, &ignore, &savedQuit);
     int pid = 0;
     int execError = spawnProgram(&p->stages[0], nullptr, -1, &pid);
-    // The desktop's launch runs its program on a pty: one is made while
-    // the desktop starts.
-    if (execError == 0) ptyPrepareSpare();
+    // While the desktop starts: the last program's pty is hung up, and the
+    // one its launch will run a program on is made.
+    if (execError == 0) {
+        closeRetiredPty();
+        ptyPrepareSpare();
+    }
     int status = 0;
     bool done = execError != 0;
     while (!done) {

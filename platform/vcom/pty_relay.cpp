@@ -257,7 +257,6 @@ void closeRetiredPty() {
 }
 
 void ptyPrepareSpare() {
-    closeRetiredPty();
     if (spare.master >= 0 || !vcom.stdoutTty || vcom.inChild) return;
     int rows = 25, columns = 80;
     terminalSize(&rows, &columns);
@@ -331,7 +330,10 @@ int ptyRun(const VcomPipeline* p, VcomProgramEnd* end) {
     } else {
         // The desktop's launch runs its program on a pty of its own: one
         // is made while the desktop starts.
-        if (r.desktop) ptyPrepareSpare();
+        if (r.desktop) {
+            closeRetiredPty();
+            ptyPrepareSpare();
+        }
         relayLoop(&r);  // a child whose exec failed is reaped too
         if (execError != 0) result = execError;
     }
